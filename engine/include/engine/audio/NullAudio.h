@@ -51,6 +51,7 @@ class NullAudio final : public AudioDevice {
   bool is_audio_paused() const override { return paused_; }
 
   // What was asked for, oldest first (successful requests only: a missing file is not played).
+  // Only the newest few thousand are kept.
   const std::vector<AudioEvent>& events() const { return events_; }
   void clear_events() { events_.clear(); }
   // The track started last and not stopped since, or "".

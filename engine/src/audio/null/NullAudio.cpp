@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "engine/io/Files.h"
-#include "engine/io/Log.h"
 
 namespace engine {
 namespace {
@@ -22,27 +19,10 @@ float clamp_volume(float volume) {
   return std::min(volume, 1.0f);
 }
 
-// The same checks and the same log line a real device gives for a file it cannot open, so that
-// headless runs report missing sounds too.
+// Reads the file like a real device would, so that headless runs report a missing or unreadable
+// sound with the same log line; the bytes are not needed.
 bool check_sound_file(std::string_view path) {
-  auto resolved = resolve_path(path);
-  FileError error = resolved.error;
-  if (resolved.ok()) {
-    std::error_code ec;
-    if (!std::filesystem::exists(resolved.data, ec)) {
-      error = FileError::not_found;
-    } else if (!std::filesystem::is_regular_file(resolved.data, ec)) {
-      error = FileError::not_a_file;
-    }
-  }
-  if (error == FileError::none) return true;
-  std::string message = "cannot load '";
-  message += path;
-  message += "' (";
-  message += describe(error);
-  message += ')';
-  log_warn("audio", message);
-  return false;
+  return read_bytes(path).ok();
 }
 
 }  // namespace
