@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -158,6 +159,15 @@ TEST_F(HttpTest, AnswersFromTheLocalServer) {
   }
 }
 
+TEST_F(HttpTest, LogLinesLeaveOutPasswords) {
+  LogCapture log;
+  const std::string url = "http://felt:s3cret@127.0.0.1:" + std::to_string(server_.port()) + "/missing";
+  HttpResponse r = fetch({.url = url});
+  EXPECT_EQ(r.status, 404);
+  ASSERT_EQ(log.count("http", "/missing"), 1);
+  EXPECT_EQ(log.count("http", "s3cret"), 0);
+}
+
 TEST_F(HttpTest, ImageAnswerCarriesBytesAndDecodedPixels) {
   HttpResponse r = fetch({.url = server_.url("/ball.png"), .body = HttpBody::image});
   ASSERT_TRUE(r.ok()) << r.message;
@@ -271,6 +281,22 @@ TEST_F(HttpTest, ManyRequestsAtOnceEachCallBackOnce) {
   }
   ASSERT_TRUE(poll_until([&] { return client_->pending_count() == 0; }));
   for (int c : calls) EXPECT_EQ(c, 1);
+}
+
+TEST_F(HttpTest, ThrowingCallbackIsLoggedAndTheBatchGoesOn) {
+  LogCapture log;
+  int calls = 0;
+  client_->get({.url = "ftp://127.0.0.1/"}, [&](HttpResponse) {
+    ++calls;
+    throw std::runtime_error("level list broken");
+  });
+  client_->get({.url = "gopher://127.0.0.1/"}, [&](HttpResponse) { ++calls; });
+  client_->poll();
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(log.count("http", "level list broken"), 1);
+  // The client still works.
+  HttpResponse r = fetch({.url = server_.url("/hello")});
+  EXPECT_TRUE(r.ok());
 }
 
 TEST_F(HttpTest, DestroyingTheClientDropsPendingCallbacks) {

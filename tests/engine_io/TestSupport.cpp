@@ -99,17 +99,18 @@ std::vector<std::int16_t> sine(double seconds, int rate, double hz) {
   return samples;
 }
 
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+// Little-endian writes at a fixed offset into an already sized buffer.
+void put_u32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-void put_u16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
+void put_u16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
+  out[at] = static_cast<std::uint8_t>(v);
+  out[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-void put_tag(std::vector<std::uint8_t>& out, const char* tag) {
-  out.insert(out.end(), tag, tag + 4);
+void put_tag(std::vector<std::uint8_t>& out, std::size_t at, const char* tag) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(tag[i]);
 }
 
 }  // namespace
@@ -117,21 +118,22 @@ void put_tag(std::vector<std::uint8_t>& out, const char* tag) {
 std::vector<std::uint8_t> make_wav(double seconds, int rate, double hz) {
   const auto samples = sine(seconds, rate, hz);
   const auto data_size = static_cast<std::uint32_t>(samples.size() * 2);
-  std::vector<std::uint8_t> out;
-  put_tag(out, "RIFF");
-  put_u32(out, 36 + data_size);
-  put_tag(out, "WAVE");
-  put_tag(out, "fmt ");
-  put_u32(out, 16);
-  put_u16(out, 1);  // PCM
-  put_u16(out, 1);  // mono
-  put_u32(out, static_cast<std::uint32_t>(rate));
-  put_u32(out, static_cast<std::uint32_t>(rate * 2));
-  put_u16(out, 2);
-  put_u16(out, 16);
-  put_tag(out, "data");
-  put_u32(out, data_size);
-  for (auto s : samples) put_u16(out, static_cast<std::uint16_t>(s));
+  std::vector<std::uint8_t> out(44 + data_size);
+  put_tag(out, 0, "RIFF");
+  put_u32(out, 4, 36 + data_size);
+  put_tag(out, 8, "WAVE");
+  put_tag(out, 12, "fmt ");
+  put_u32(out, 16, 16);
+  put_u16(out, 20, 1);  // PCM
+  put_u16(out, 22, 1);  // mono
+  put_u32(out, 24, static_cast<std::uint32_t>(rate));
+  put_u32(out, 28, static_cast<std::uint32_t>(rate * 2));
+  put_u16(out, 32, 2);
+  put_u16(out, 34, 16);
+  put_tag(out, 36, "data");
+  put_u32(out, 40, data_size);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    put_u16(out, 44 + 2 * i, static_cast<std::uint16_t>(samples[i]));
   return out;
 }
 

@@ -8,7 +8,9 @@
 //
 // Every request that is not cancelled calls its callback exactly once, from poll() (never from
 // inside get(), even when the request is refused at once). Cancelling, or destroying the client,
-// means no callback at all.
+// means no callback at all. A callback may start and cancel requests; it must not destroy the
+// client that calls it (engine::close_http() from a callback is fine). An exception thrown by a
+// callback is logged and goes no further.
 
 #include <cstddef>
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -147,7 +148,14 @@ class CurlHttpClient final : public HttpClient {
       if (t.delivered) continue;
       t.delivered = true;
       HttpCallback callback = std::move(t.callback);
-      callback(std::move(t.response));
+      // The game's code must not unwind through the frame loop, nor leave this batch half done.
+      try {
+        callback(std::move(t.response));
+      } catch (const std::exception& e) {
+        log_error(kModule, "callback for " + t.parsed.for_log + " threw: " + e.what());
+      } catch (...) {
+        log_error(kModule, "callback for " + t.parsed.for_log + " threw");
+      }
     }
     delivering_.clear();
     polling_ = false;
