@@ -84,6 +84,55 @@ TEST(NullHttpClientTest, ImagesAreDecodedAndCancelMeansNoCallback) {
   EXPECT_EQ(client.pending_count(), 0u);
 }
 
+std::vector<std::uint8_t> three_by_two() {
+  // Red, green, blue on top; white, black, half-transparent grey below.
+  return {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+          255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 128};
+}
+
+TEST(NullHttpClientTest, PicturesDecodeToRgbaRowsFromTheTopAndBadOnesAreRefused) {
+  const auto png = felt_test::make_png(3, 2, three_by_two());
+  const std::string good(png.begin(), png.end());
+  const std::string truncated = good.substr(0, good.size() / 2);
+  // A valid header claiming 100000 x 100000 pixels must be refused before any allocation.
+  std::string huge = good;
+  const char big[4] = {0x00, 0x01, static_cast<char>(0x86), static_cast<char>(0xa0)};  // IHDR, big-endian
+  huge.replace(16, 4, big, 4);
+  huge.replace(20, 4, big, 4);
+
+  const struct {
+    const char* name;
+    std::string body;
+    bool ok;
+  } cases[] = {
+      {"good", good, true},  {"empty", "", false}, {"text", "hello", false}, {"truncated", truncated, false},
+      {"huge", huge, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::NullHttpClient client;
+    client.set_answer("https://levels.example/p.png", 200, c.body);
+    HttpResponse got;
+    felt_test::LogCapture log;
+    client.get({.url = "https://levels.example/p.png", .body = HttpBody::image},
+               [&](HttpResponse r) { got = std::move(r); });
+    client.poll();
+    EXPECT_EQ(got.ok(), c.ok) << got.message;
+    EXPECT_EQ(got.bytes.size(), c.body.size());
+    if (c.ok) {
+      EXPECT_EQ(got.image.width, 3);
+      EXPECT_EQ(got.image.height, 2);
+      EXPECT_EQ(got.image.rgba, three_by_two());
+    } else {
+      EXPECT_EQ(got.error, HttpError::bad_image);
+      EXPECT_EQ(got.status, 0);
+      EXPECT_EQ(got.image.width, 0);
+      EXPECT_TRUE(got.image.rgba.empty());
+      EXPECT_EQ(log.count("http", "not an image"), 1);
+    }
+  }
+}
+
 TEST(NullHttpClientTest, ServesAsTheSharedClient) {
   auto owned = std::make_unique<engine::NullHttpClient>();
   engine::NullHttpClient* client = owned.get();

@@ -19,8 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/io/DecodedImage.h"
-
 namespace engine {
 
 enum class HttpBody { text, image };
@@ -47,6 +45,13 @@ enum class HttpError {
 // A short phrase for messages: "timed out", "answer too large", ...
 std::string_view describe(HttpError error);
 
+// A downloaded picture: 8-bit RGBA, rows from the top, not premultiplied.
+struct HttpImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+};
+
 struct HttpResponse {
   std::string url;  // as requested
   // The HTTP status of the answer (after redirects). 0 whenever error != none: a refused,
@@ -60,7 +65,7 @@ struct HttpResponse {
   std::string text;
   // HttpBody::image: the received bytes and their decoding (only when ok()).
   std::vector<std::uint8_t> bytes;
-  DecodedImage image;
+  HttpImage image;
 
   // Transfer complete, a 2xx status, and for images a decoded picture.
   bool ok() const { return error == HttpError::none && status >= 200 && status <= 299; }

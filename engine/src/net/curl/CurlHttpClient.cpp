@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/io/Log.h"
+#include "net/ImageDecoding.h"
 
 namespace engine {
 namespace {
@@ -340,10 +341,10 @@ class CurlHttpClient final : public HttpClient {
     } else {
       r.bytes = std::move(t.body);
       if (r.ok()) {
-        r.image = decode_image(r.bytes);
-        if (!r.image) {
+        std::string why;
+        if (!detail::decode_http_image(r.bytes, r.image, why)) {
           r.error = HttpError::bad_image;
-          r.message = "not an image (" + r.image.error + ")";
+          r.message = "not an image (" + why + ")";
           r.status = 0;
         }
       }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/io/Log.h"
+#include "net/ImageDecoding.h"
 
 namespace engine {
 namespace {
@@ -62,10 +63,10 @@ HttpResponse NullHttpClient::answer(const HttpRequest& request) const {
   } else {
     r.bytes.assign(a.body.begin(), a.body.end());
     if (r.ok()) {
-      r.image = decode_image(r.bytes);
-      if (!r.image) {
+      std::string why;
+      if (!detail::decode_http_image(r.bytes, r.image, why)) {
         r.error = HttpError::bad_image;
-        r.message = "not an image (" + r.image.error + ")";
+        r.message = "not an image (" + why + ")";
         r.status = 0;
       }
     }
