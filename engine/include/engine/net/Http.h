@@ -2,7 +2,7 @@
 // The engine's shared HTTP client.
 //
 //   engine::open_http();
-//   app.add_frame_poller(engine::poll_http);   // or call engine::poll_http() once per frame
+//   app.add_poller(engine::poll_http);         // or call engine::poll_http() once per frame
 //   engine::http().get({.url = "https://example.org/levels.csv"},
 //                      [](engine::HttpResponse r) { if (r.ok()) use(r.text); });
 //   engine::close_http();
