@@ -22,6 +22,7 @@ SharedHttp& shared() {
 
 }  // namespace
 
+// The one place that picks the platform's backend (a browser build would pick fetch here).
 std::unique_ptr<HttpClient> create_http_client() {
   return create_curl_http_client();
 }
