@@ -1,33 +1,21 @@
 #include <cstdio>
-#include <cstring>
 
-namespace {
-
-void print_help() {
-  std::printf(
-      "Usage: felt [options]\n"
-      "\n"
-      "A pool game.\n"
-      "\n"
-      "Options:\n"
-      "  --help       show this text and exit\n"
-      "  --version    show the version and exit\n");
-}
-
-}  // namespace
+#include "host/CommandLine.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      print_help();
+  host::CommandLine command_line = host::parse_command_line(argc, argv);
+  switch (command_line.action) {
+    case host::CommandLine::Action::help:
+      std::fputs(host::command_line_help().c_str(), stdout);
       return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
+    case host::CommandLine::Action::version:
       std::printf("felt %s\n", FELT_VERSION);
       return 0;
-    }
-    std::fprintf(stderr, "felt: unknown option '%s' (try --help)\n", argv[i]);
-    return 2;
+    case host::CommandLine::Action::error:
+      std::fprintf(stderr, "%s\n", command_line.message.c_str());
+      return 2;
+    case host::CommandLine::Action::run:
+      break;
   }
   std::printf("felt %s\n", FELT_VERSION);
   return 0;

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/DataStore.h"
+#include "host/HostSettings.h"
+#include "host/LinkOpener.h"
+#include "host/Notices.h"
+#include "host/Pixels.h"
+#include "host/StatLog.h"
+#include "host/UrlVars.h"
+
+namespace host {
+
+// The delimiter between the arguments of one bridge call.
+inline constexpr std::string_view ARG_DELIMITER = "---KJQ---";
+
+// Splits the argument text of a bridge call; the empty text holds no argument.
+std::vector<std::string> split_bridge_args(std::string_view args);
+
+// The desktop's side of the bridge: every method the game calls through `host_call`, answered
+// with files in the user's data directory, the browser, the clipboard and on-screen notices.
+// Adverts do not exist on the desktop. Main thread only.
+//
+// Files in the data directory:
+//   store/<key>.dat     one per saved key (see DataStore)
+//   stats.jsonl         the statistics log (see StatLog)
+//   felt.log            the lines the game logs through the bridge
+//   snapshots/*.png     saved snapshots
+//   share-qr.png        the last QR code of the share link
+class DesktopHost {
+ public:
+  using Clipboard = std::function<bool(std::string_view text)>;
+
+  // `web_host` is the resolved "$webHost" (see resolve_web_host); `data_dir` the resolved data
+  // directory (see resolve_data_dir).
+  DesktopHost(HostSettings settings, std::filesystem::path data_dir, std::string web_host);
+
+  // The bridge: one method name, the arguments joined by ARG_DELIMITER, a text answer. Unknown
+  // methods are logged and answer "".
+  std::string host_call(std::string_view method, std::string_view args);
+
+  // --- Wiring (main) ---
+  // The drawable size of the window, for the class choice of getArgv; call it before the game
+  // asks for its start arguments.
+  void set_window_size(int width, int height);
+  // The engine's last frame, for saveSnapshot.
+  void set_frame_capture(FrameCapture capture) { _capture = std::move(capture); }
+  // What copies to the clipboard; by default SDL's clipboard when its video subsystem is up.
+  void set_clipboard(Clipboard clipboard) { _clipboard = std::move(clipboard); }
+  // What starts xdg-open (tests put a recorder here).
+  void set_link_launcher(LinkOpener::Launcher launcher) { _opener = LinkOpener(std::move(launcher)); }
+  // The notices for the UI (tips, snapshot names, the QR code).
+  NoticeQueue& notices() { return _notices; }
+
+  // True once the game asked to end (appExit). Main ends the loop as for a window close.
+  bool exit_requested() const { return _exit_requested; }
+
+  // --- What the methods answer with ---
+  std::string start_arguments() const;  // getArgv
+  UrlVars url_vars() const;
+  std::string locale() const;
+  int resolution_class() const;
+  const std::filesystem::path& data_dir() const { return _data_dir; }
+  const HostSettings& settings() const { return _settings; }
+  DataStore& store() { return _store; }
+
+ private:
+  using Method = std::string (DesktopHost::*)(const std::vector<std::string>& args);
+  struct MethodEntry {
+    std::string_view name;
+    Method method;
+  };
+  static const std::vector<MethodEntry>& methods();
+
+  std::string m_test(const std::vector<std::string>& args);
+  std::string m_getArgv(const std::vector<std::string>& args);
+  std::string m_showTip(const std::vector<std::string>& args);
+  std::string m_showAd(const std::vector<std::string>& args);
+  std::string m_closeAd(const std::vector<std::string>& args);
+  std::string m_statIt(const std::vector<std::string>& args);
+  std::string m_rateIt(const std::vector<std::string>& args);
+  std::string m_appExit(const std::vector<std::string>& args);
+  std::string m_getEnvir(const std::vector<std::string>& args);
+  std::string m_openLink(const std::vector<std::string>& args);
+  std::string m_getSnapshotUri(const std::vector<std::string>& args);
+  std::string m_saveSnapshot(const std::vector<std::string>& args);
+  std::string m_copyShareLink(const std::vector<std::string>& args);
+  std::string m_shareQrCode(const std::vector<std::string>& args);
+  std::string m_shareImage(const std::vector<std::string>& args);
+  std::string m_saveData(const std::vector<std::string>& args);
+  std::string m_readData(const std::vector<std::string>& args);
+  std::string m_log(const std::vector<std::string>& args);
+  std::string m_convertUrlVar(const std::vector<std::string>& args);
+
+  std::filesystem::path next_snapshot_path() const;
+
+  HostSettings _settings;
+  std::filesystem::path _data_dir;
+  std::string _web_host;
+  int _window_height;
+  DataStore _store;
+  StatLog _stats;
+  LinkOpener _opener;
+  NoticeQueue _notices;
+  FrameCapture _capture;
+  Clipboard _clipboard;
+  std::filesystem::path _last_snapshot;
+  bool _exit_requested = false;
+};
+
+}  // namespace host
