@@ -1,6 +1,11 @@
+// felt: the desktop game. Parses the command line, sets up the host (data directory, storage,
+// statistics, sharing) and runs the game until the window closes, a signal arrives or the
+// requested frames have run.
 #include <cstdio>
 
+#include "host/AppSignals.h"
 #include "host/CommandLine.h"
+#include "host/DesktopHost.h"
 
 int main(int argc, char** argv) {
   host::CommandLine command_line = host::parse_command_line(argc, argv);
@@ -17,6 +22,8 @@ int main(int argc, char** argv) {
     case host::CommandLine::Action::run:
       break;
   }
+  host::install_exit_signal_handlers();
+  std::unique_ptr<host::DesktopHost> desktop = host::DesktopHost::create(command_line.settings);
   std::printf("felt %s\n", FELT_VERSION);
   return 0;
 }

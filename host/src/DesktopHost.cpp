@@ -11,6 +11,8 @@
 
 #include "host/AtomicFile.h"
 #include "host/HostLog.h"
+#include "host/HostPaths.h"
+#include "host/HostSettingsFile.h"
 #include "host/Locale.h"
 #include "host/PngFile.h"
 #include "host/QrCode.h"
@@ -24,6 +26,7 @@ constexpr std::string_view STATS_FILE = "stats.jsonl";
 constexpr std::string_view LOG_FILE = "felt.log";
 constexpr std::string_view SNAPSHOT_DIR = "snapshots";
 constexpr std::string_view QR_FILE = "share-qr.png";
+constexpr std::string_view HOST_SETTINGS_FILE = "host.json";
 
 const std::string& arg(const std::vector<std::string>& args, std::size_t i) {
   static const std::string none;
@@ -95,6 +98,18 @@ DesktopHost::DesktopHost(HostSettings settings, std::filesystem::path data_dir, 
       _store(_data_dir / STORE_DIR),
       _stats(_data_dir / STATS_FILE),
       _clipboard(sdl_clipboard) {}
+
+std::unique_ptr<DesktopHost> DesktopHost::create(HostSettings settings) {
+  std::filesystem::path exe_dir = executable_dir();
+  std::filesystem::path data_dir = resolve_data_dir(settings.data_dir);
+  std::filesystem::path res_dir = resolve_res_dir(settings.res_dir, exe_dir);
+  load_host_settings_file(data_dir / HOST_SETTINGS_FILE, settings);
+  std::string web_host = resolve_web_host(settings.web_host, res_dir, exe_dir);
+  if (web_host.empty()) log_line("content", "no bundled content directory found; \"$webHost\" is empty");
+  auto host = std::make_unique<DesktopHost>(std::move(settings), std::move(data_dir), std::move(web_host));
+  host->_res_dir = std::move(res_dir);
+  return host;
+}
 
 const std::vector<DesktopHost::MethodEntry>& DesktopHost::methods() {
   static const std::vector<MethodEntry> table = {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ std::vector<std::string> split_bridge_args(std::string_view args);
 //   felt.log            the lines the game logs through the bridge
 //   snapshots/*.png     saved snapshots
 //   share-qr.png        the last QR code of the share link
+//   host.json           optional host settings (see HostSettingsFile.h)
 class DesktopHost {
  public:
   using Clipboard = std::function<bool(std::string_view text)>;
@@ -39,6 +41,11 @@ class DesktopHost {
   // `web_host` is the resolved "$webHost" (see resolve_web_host); `data_dir` the resolved data
   // directory (see resolve_data_dir).
   DesktopHost(HostSettings settings, std::filesystem::path data_dir, std::string web_host);
+
+  // The host as the game binary runs it: the data directory, the resource tree and "$webHost"
+  // resolved from the settings and the environment, and host.json from the data directory
+  // applied to the settings.
+  static std::unique_ptr<DesktopHost> create(HostSettings settings);
 
   // The bridge: one method name, the arguments joined by ARG_DELIMITER, a text answer. Unknown
   // methods are logged and answer "".
@@ -67,6 +74,8 @@ class DesktopHost {
   int resolution_class() const;
   const std::filesystem::path& data_dir() const { return _data_dir; }
   const HostSettings& settings() const { return _settings; }
+  const std::filesystem::path& res_dir() const { return _res_dir; }
+  const std::string& web_host() const { return _web_host; }
   DataStore& store() { return _store; }
 
  private:
@@ -102,6 +111,7 @@ class DesktopHost {
   HostSettings _settings;
   std::filesystem::path _data_dir;
   std::string _web_host;
+  std::filesystem::path _res_dir;
   int _window_height;
   DataStore _store;
   StatLog _stats;
