@@ -92,7 +92,8 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view d
   return true;
 }
 
-bool read_whole_file(const std::filesystem::path& path, std::string& out, bool* missing, std::string* error) {
+bool read_whole_file(const std::filesystem::path& path, std::string& out, bool* missing, std::string* error,
+                     std::uintmax_t max_bytes) {
   out.clear();
   if (missing) *missing = false;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -107,6 +108,11 @@ bool read_whole_file(const std::filesystem::path& path, std::string& out, bool* 
     set_error(error, "not a regular file: " + path.string());
     return false;
   }
+  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
+    ::close(fd);
+    set_error(error, path.string() + " holds more than " + std::to_string(max_bytes) + " bytes");
+    return false;
+  }
   char buffer[64 * 1024];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -119,6 +125,12 @@ bool read_whole_file(const std::filesystem::path& path, std::string& out, bool* 
     }
     if (n == 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() > max_bytes) {
+      ::close(fd);
+      out.clear();
+      set_error(error, path.string() + " holds more than " + std::to_string(max_bytes) + " bytes");
+      return false;
+    }
   }
   ::close(fd);
   return true;

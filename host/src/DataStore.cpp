@@ -12,6 +12,8 @@ constexpr std::string_view FILE_SUFFIX = ".dat";
 // Well under the usual 255-byte limit, leaving room for the temporary file's suffix.
 constexpr std::size_t MAX_ENCODED = 160;
 constexpr std::size_t KEPT_WHEN_CUT = 120;
+// Far beyond any archive; a value this large is a damaged or foreign file, not ours to load.
+constexpr std::uintmax_t MAX_VALUE_BYTES = 64u << 20;
 
 bool is_plain(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -77,6 +79,11 @@ bool DataStore::save(std::string_view key, std::string_view value) {
     log_line("storage", "empty key; nothing saved");
     return false;
   }
+  if (value.size() > MAX_VALUE_BYTES) {
+    log_line("storage", "key '" + std::string(key) + "' not saved: more than " +
+                            std::to_string(MAX_VALUE_BYTES) + " bytes; the stored value is kept");
+    return false;
+  }
   if (!ensure_dir()) return false;
   std::string error;
   if (!write_file_atomically(_dir / *name, value, &error)) {
@@ -92,7 +99,7 @@ std::string DataStore::read(std::string_view key) const {
   std::string text;
   bool missing = false;
   std::string error;
-  if (!read_whole_file(_dir / *name, text, &missing, &error)) {
+  if (!read_whole_file(_dir / *name, text, &missing, &error, MAX_VALUE_BYTES)) {
     if (!missing) log_line("storage", "key '" + std::string(key) + "' unreadable: " + error);
     return "";
   }

@@ -90,7 +90,16 @@ TEST(DataStore, AFailedSaveKeepsTheStoredValue) {
   EXPECT_FALSE(store.save("other", "new"));
   EXPECT_EQ(store.read("archive"), "old");
   EXPECT_EQ(store.read("other"), "") << "a directory is no stored value";
+  EXPECT_FALSE(store.save("archive", std::string((64u << 20) + 1, 'x'))) << "over the size limit";
+  EXPECT_EQ(store.read("archive"), "old");
   EXPECT_EQ(files_in(tmp.path()), (std::set<std::string>{"archive.dat", "other.dat"}));
+}
+
+TEST(DataStore, AHugeForeignFileIsNotLoaded) {
+  TempDir tmp;
+  std::ofstream(tmp.path() / "archive.dat") << "x";
+  std::filesystem::resize_file(tmp.path() / "archive.dat", 1ull << 32);  // sparse: no disk used
+  EXPECT_EQ(DataStore(tmp.path()).read("archive"), "");
 }
 
 TEST(DataStore, RemovesTemporaryFilesOfDeadWritersOnly) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,10 +15,10 @@ namespace host {
 bool write_file_atomically(const std::filesystem::path& path, std::string_view data,
                            std::string* error = nullptr);
 
-// Reads a whole file. False when it cannot be opened or read; `missing` tells a file that does
-// not exist apart from one that cannot be read.
+// Reads a whole file. False when it cannot be opened or read, is not a regular file or holds
+// more than `max_bytes`; `missing` tells a file that does not exist apart from the others.
 bool read_whole_file(const std::filesystem::path& path, std::string& out, bool* missing = nullptr,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, std::uintmax_t max_bytes = UINTMAX_MAX);
 
 // Removes temporary files left in `dir` by writers that died before their rename. Files of
 // writers that are still running are kept.

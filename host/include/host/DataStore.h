@@ -14,11 +14,12 @@ class DataStore {
   // The directory is created (private to the user) on the first save.
   explicit DataStore(std::filesystem::path dir);
 
-  // False (with a log line) when the key is empty or the file cannot be written; what was
-  // stored before is then unchanged.
+  // False (with a log line) when the key is empty, the value is over 64 MiB or the file cannot
+  // be written; what was stored before is then unchanged.
   bool save(std::string_view key, std::string_view value);
 
-  // The text saved under the key; "" when nothing is stored or it cannot be read.
+  // The text saved under the key; "" when nothing is stored or it cannot be read (a file over
+  // 64 MiB is not read).
   std::string read(std::string_view key) const;
 
   const std::filesystem::path& dir() const { return _dir; }
