@@ -1,8 +1,10 @@
 // felt: the desktop game. Parses the command line, sets up the host (data directory, storage,
-// statistics, sharing) and runs the game until the window closes, a signal arrives or the
-// requested frames have run.
+// statistics, sharing), connects it to the game's bridge and runs the game until the window
+// closes, a signal arrives, the game asks to end or the requested frames have run.
 #include <cstdio>
 
+#include "aal/AHB.h"
+#include "host/AppExit.h"
 #include "host/AppSignals.h"
 #include "host/CommandLine.h"
 #include "host/DesktopHost.h"
@@ -24,6 +26,13 @@ int main(int argc, char** argv) {
   }
   host::install_exit_signal_handlers();
   std::unique_ptr<host::DesktopHost> desktop = host::DesktopHost::create(command_line.settings);
+
+  // The window (when there is one) must exist before the bridge is installed: the start
+  // arguments choose the resolution class from its drawable height.
+  aal::AHB::install(desktop.get());
+  host::AppExit app_exit(NativeBridgeOnAppExit);
+
   std::printf("felt %s\n", FELT_VERSION);
+  app_exit.finish();
   return 0;
 }

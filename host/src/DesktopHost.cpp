@@ -136,7 +136,7 @@ const std::vector<DesktopHost::MethodEntry>& DesktopHost::methods() {
   return table;
 }
 
-std::string DesktopHost::host_call(std::string_view method, std::string_view args) {
+std::string DesktopHost::host_call(const std::string& method, const std::string& args) {
   for (const MethodEntry& entry : methods()) {
     if (entry.name == method) return (this->*entry.method)(split_bridge_args(args));
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "aal/AHB.h"
 #include "host/DataStore.h"
 #include "host/HostSettings.h"
 #include "host/LinkOpener.h"
@@ -17,8 +18,8 @@
 
 namespace host {
 
-// The delimiter between the arguments of one bridge call.
-inline constexpr std::string_view ARG_DELIMITER = "---KJQ---";
+// The delimiter between the arguments of one bridge call (the game joins them with it).
+inline constexpr std::string_view ARG_DELIMITER = aal::AHB::DELIMITER;
 
 // Splits the argument text of a bridge call; the empty text holds no argument.
 std::vector<std::string> split_bridge_args(std::string_view args);
@@ -34,7 +35,7 @@ std::vector<std::string> split_bridge_args(std::string_view args);
 //   snapshots/*.png     saved snapshots
 //   share-qr.png        the last QR code of the share link
 //   host.json           optional host settings (see HostSettingsFile.h)
-class DesktopHost {
+class DesktopHost final : public aal::HostBridge {
  public:
   using Clipboard = std::function<bool(std::string_view text)>;
 
@@ -49,7 +50,7 @@ class DesktopHost {
 
   // The bridge: one method name, the arguments joined by ARG_DELIMITER, a text answer. Unknown
   // methods are logged and answer "".
-  std::string host_call(std::string_view method, std::string_view args);
+  std::string host_call(const std::string& method, const std::string& args) override;
 
   // --- Wiring (main) ---
   // The drawable size of the window, for the class choice of getArgv; call it before the game
