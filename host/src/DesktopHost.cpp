@@ -1,18 +1,15 @@
 #include "host/DesktopHost.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "host/AtomicFile.h"
 #include "host/HostLog.h"
 #include "host/HostPaths.h"
 #include "host/HostSettingsFile.h"
+#include "host/LineFile.h"
 #include "host/Locale.h"
 #include "host/PngFile.h"
 #include "host/QrCode.h"
@@ -27,6 +24,7 @@ constexpr std::string_view LOG_FILE = "felt.log";
 constexpr std::string_view SNAPSHOT_DIR = "snapshots";
 constexpr std::string_view QR_FILE = "share-qr.png";
 constexpr std::string_view HOST_SETTINGS_FILE = "host.json";
+constexpr std::uintmax_t LOG_ROTATE_BYTES = 1u << 20;
 
 const std::string& arg(const std::vector<std::string>& args, std::size_t i) {
   static const std::string none;
@@ -63,15 +61,6 @@ std::string local_time_text(const char* format) {
   char text[64];
   std::strftime(text, sizeof text, format, &tm);
   return text;
-}
-
-void append_line(const std::filesystem::path& file, const std::string& line) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  ssize_t n;
-  do n = ::write(fd, line.data(), line.size());
-  while (n < 0 && errno == EINTR);
-  ::close(fd);
 }
 
 }  // namespace
@@ -315,12 +304,14 @@ std::string DesktopHost::m_readData(const std::vector<std::string>& args) {
 }
 
 std::string DesktopHost::m_log(const std::vector<std::string>& args) {
-  std::string line = joined_from(args, 0) + "\n";
+  std::string text = joined_from(args, 0);
+  std::string line = text + "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
   std::string error;
-  if (create_private_directories(_data_dir, &error))
-    append_line(_data_dir / LOG_FILE, local_time_text("%Y-%m-%d %H:%M:%S ") + line);
+  if (!append_line(_data_dir / LOG_FILE, local_time_text("%Y-%m-%d %H:%M:%S ") + text, LOG_ROTATE_BYTES,
+                   &error))
+    log_line("log", error);
   return "";
 }
 

@@ -1,19 +1,14 @@
 #include "host/StatLog.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
-#include "host/AtomicFile.h"
 #include "host/HostLog.h"
+#include "host/LineFile.h"
 
 namespace host {
 namespace {
@@ -68,37 +63,12 @@ std::string StatLog::format_line(std::string_view category, std::string_view act
 bool StatLog::append(std::string_view category, std::string_view action, std::string_view label,
                      std::optional<std::string_view> value) {
   std::string error;
-  if (!create_private_directories(_file.parent_path(), &error)) {
-    log_line("stats", error);
+  if (!append_line(_file, format_line(category, action, label, value, std::chrono::system_clock::now()),
+                   _max_bytes, &error)) {
+    log_line("stats", "event " + std::string(category) + "/" + std::string(action) + " not logged: " + error);
     return false;
   }
-  std::error_code ec;
-  auto size = std::filesystem::file_size(_file, ec);
-  if (!ec && size >= _max_bytes) {
-    std::filesystem::path older = _file;
-    older += ".1";
-    std::filesystem::rename(_file, older, ec);
-  }
-  std::string line = format_line(category, action, label, value, std::chrono::system_clock::now()) + "\n";
-  int fd = ::open(_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    log_line("stats", "cannot open " + _file.string() + ": " + std::strerror(errno));
-    return false;
-  }
-  struct stat before {};
-  bool have_size = ::fstat(fd, &before) == 0;
-  // One write per line: with O_APPEND a line is never split by another writer.
-  ssize_t n;
-  do n = ::write(fd, line.data(), line.size());
-  while (n < 0 && errno == EINTR);
-  bool ok = n == static_cast<ssize_t>(line.size());
-  if (!ok) {
-    log_line("stats", "cannot write " + _file.string() + ": " + std::strerror(errno));
-    // A half line (a full disk) would glue itself to the next one; take it back.
-    if (n > 0 && have_size) (void)!::ftruncate(fd, before.st_size);
-  }
-  ::close(fd);
-  return ok;
+  return true;
 }
 
 }  // namespace host
