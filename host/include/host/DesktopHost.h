@@ -28,6 +28,17 @@ std::vector<std::string> split_bridge_args(std::string_view args);
 // with files in the user's data directory, the browser, the clipboard and on-screen notices.
 // Adverts do not exist on the desktop. Main thread only.
 //
+// Wiring, in main:
+//   auto desktop = DesktopHost::create(command_line.settings);
+//   (create the engine's window) desktop->set_window_size(drawable width, drawable height);
+//   desktop->set_frame_capture(...the engine's capture_frame as Pixels...);
+//   desktop->notices().set_listener(...the UI's toast...);   // once the UI can show notices
+//   aal::AHB::install(desktop.get());
+//   AppExit app_exit(NativeBridgeOnAppExit);                 // see AppExit.h
+//   each frame: if (desktop->exit_requested()) app_exit.request();
+//               if (app_exit.poll()) leave the loop;
+//   window close: app_exit.request();  after the loop: app_exit.finish();
+//
 // Files in the data directory:
 //   store/<key>.dat     one per saved key (see DataStore)
 //   stats.jsonl         the statistics log (see StatLog)
@@ -53,8 +64,9 @@ class DesktopHost final : public aal::HostBridge {
   std::string host_call(const std::string& method, const std::string& args) override;
 
   // --- Wiring (main) ---
-  // The drawable size of the window, for the class choice of getArgv; call it before the game
-  // asks for its start arguments.
+  // The window's size in drawable pixels (logical size times the pixel ratio on HiDPI screens),
+  // for the class choice of getArgv. Call it before aal::AHB::install, which asks for the start
+  // arguments once; until then the --window size counts.
   void set_window_size(int width, int height);
   // The engine's last frame, for saveSnapshot.
   void set_frame_capture(FrameCapture capture) { _capture = std::move(capture); }
