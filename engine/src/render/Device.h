@@ -50,6 +50,7 @@ struct MeshDraw {
   float opacity = 1;
   LightState light;
   bool in_2d_order = false;
+  bool mirrored = false;  // the transform flips handedness, so the winding of front faces too
   StencilState stencil;
 };
 
