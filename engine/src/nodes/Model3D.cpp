@@ -151,8 +151,9 @@ bool normal_matrix(const detail::Mat4& m, std::array<float, 9>& out) {
   if (det == 0) return false;
   const float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
   const float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
-  // The inverse's transpose is the cofactor matrix over the determinant (column-major out).
-  out = {A / det, B / det, C / det, D / det, E / det, F / det, G / det, H / det, I / det};
+  // The inverse's transpose is the cofactor matrix [A B C; D E F; G H I] over the determinant,
+  // written out column by column.
+  out = {A / det, D / det, G / det, B / det, E / det, H / det, C / det, F / det, I / det};
   return true;
 }
 

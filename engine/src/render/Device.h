@@ -37,8 +37,8 @@ struct LightState {
   Vec3 direction{0, 0, -1};
   Color4F color;
   float ambient = 0.38f;
-  float specular = 0.45f;
-  float shininess = 24;
+  float specular = 0.4f;
+  float shininess = 40;
 };
 
 struct MeshDraw {
