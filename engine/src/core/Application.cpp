@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/ResourceFiles.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "render/Device.h"
@@ -179,7 +180,7 @@ bool Application::create(const AppConfig& config) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "app: cannot start SDL video (%s); running headless\n", SDL_GetError());
+      detail::warnf("app", "cannot start SDL video (%s); running headless", SDL_GetError());
     } else {
       m.sdl_started = true;
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -201,7 +202,7 @@ bool Application::create(const AppConfig& config) {
         m.device = detail::create_gl_device();
       }
       if (!m.device) {
-        std::fprintf(stderr, "app: no OpenGL ES 3 context (%s); running headless\n", SDL_GetError());
+        detail::warnf("app", "no OpenGL ES 3 context (%s); running headless", SDL_GetError());
         if (m.gl) SDL_GL_DeleteContext(m.gl);
         if (m.window) SDL_DestroyWindow(m.window);
         m.gl = nullptr;
@@ -281,7 +282,7 @@ void Application::set_fullscreen(bool on) {
   if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     m.fullscreen = on;
   } else {
-    std::fprintf(stderr, "app: cannot switch fullscreen (%s)\n", SDL_GetError());
+    detail::warnf("app", "cannot switch fullscreen (%s)", SDL_GetError());
   }
   m.update_sizes();
 }
@@ -444,7 +445,7 @@ Image Application::capture_frame() {
 bool Application::save_frame_png(const std::string& path) {
   Image img = capture_frame();
   if (img.empty()) {
-    std::fprintf(stderr, "app: no frame to save to %s (headless)\n", path.c_str());
+    detail::warnf("app", "no frame to save to %s (headless)", path.c_str());
     return false;
   }
   return save_png(img, path);

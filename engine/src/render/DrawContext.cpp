@@ -1,4 +1,5 @@
 #include "render/DrawContext.h"
+#include "core/ResourceFiles.h"
 
 #include <cassert>
 #include <cstdio>
@@ -119,7 +120,7 @@ void DrawContext::add_mesh(detail::MeshDraw draw, float z_extent) {
 bool DrawContext::begin_clip(float alpha_threshold, bool inverted) {
   if (clips_.size() >= 8) {
     static bool told = false;
-    if (!told) std::fprintf(stderr, "render: clipping nested deeper than 8 levels is drawn unclipped\n");
+    if (!told) detail::warnf("render", "clipping nested deeper than 8 levels is drawn unclipped");
     told = true;
     return false;
   }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ResourceFiles.h"
 #include "render/Device.h"
 
 namespace engine::detail {
@@ -94,7 +95,7 @@ GLuint compile(GLenum type, const char* src) {
   if (!ok) {
     char log[1024];
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    std::fprintf(stderr, "render: shader does not compile: %s\n", log);
+    detail::warnf("render", "shader does not compile: %s", log);
     glDeleteShader(s);
     return 0;
   }
@@ -115,7 +116,7 @@ GLuint link(const char* vs, const char* fs) {
   if (!ok) {
     char log[1024];
     glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    std::fprintf(stderr, "render: shaders do not link: %s\n", log);
+    detail::warnf("render", "shaders do not link: %s", log);
     glDeleteProgram(p);
     return 0;
   }
