@@ -31,6 +31,11 @@ TEST_F(HeadlessApp, HasTheConfiguredSizeAndNoFrames) {
   EXPECT_FLOAT_EQ(app().pixel_ratio(), 1);
   EXPECT_DOUBLE_EQ(app().frame_interval(), 1.0 / 50);
   EXPECT_TRUE(app().capture_frame().empty());
+  Size resized;
+  app().set_resize_callback([&](Size s) { resized = s; });
+  app().set_window_size(400, 300);
+  EXPECT_EQ(resized, (Size{400, 300}));
+  EXPECT_EQ(app().window_size(), (Size{400, 300}));
   EXPECT_FALSE(app().save_frame_png("unused.png"));
 }
 

@@ -40,6 +40,7 @@ struct Application::Impl {
   bool quit_notified = false;
   std::function<void()> on_quit;
   std::function<void(float)> on_frame;
+  std::function<void(Size)> on_resize;
   std::function<void(TouchPhase, const Touch&)> on_touch;
 
   struct Poller {
@@ -65,11 +66,16 @@ struct Application::Impl {
 
   void update_sizes() {
     if (!window) return;
+    const int old_w = win_w, old_h = win_h;
     SDL_GetWindowSize(window, &win_w, &win_h);
     SDL_GL_GetDrawableSize(window, &pix_w, &pix_h);
     if (pix_w <= 0 || pix_h <= 0) {
       pix_w = win_w;
       pix_h = win_h;
+    }
+    if ((win_w != old_w || win_h != old_h) && on_resize) {
+      auto fn = on_resize;
+      fn(Size{static_cast<float>(win_w), static_cast<float>(win_h)});
     }
   }
 
@@ -267,9 +273,10 @@ void Application::set_window_size(int width, int height) {
   if (m.window) {
     SDL_SetWindowSize(m.window, width, height);
     m.update_sizes();
-  } else {
+  } else if (width != m.win_w || height != m.win_h) {
     m.win_w = m.pix_w = width;
     m.win_h = m.pix_h = height;
+    if (m.on_resize) m.on_resize(window_size());
   }
 }
 
@@ -384,6 +391,10 @@ void Application::set_quit_callback(std::function<void()> callback) {
 }
 void Application::set_frame_callback(std::function<void(float)> callback) {
   impl_->on_frame = std::move(callback);
+}
+
+void Application::set_resize_callback(std::function<void(Size)> callback) {
+  impl_->on_resize = std::move(callback);
 }
 
 PollerId Application::add_poller(std::function<void()> poller) {
