@@ -275,6 +275,9 @@ void Label::relayout() const {
   std::vector<Shaped> unit;
   unit.reserve(cps.size());
   for (uint32_t cp : cps) {
+    // Control characters other than line breaks take no room; a tab is as wide as a space.
+    if (cp < 0x20 && cp != '\n' && cp != '\t') continue;
+    if (cp == '\t') cp = ' ';
     const detail::Font* font = L.fonts.front().get();
     int g = 0;
     if (cp != '\n') {
