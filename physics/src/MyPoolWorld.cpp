@@ -30,13 +30,13 @@ void append_ball(std::string& out, const Ball& b) {
   out += "{\"no\":";
   append_number(out, b.no);
   out += ",\"x\":";
-  append_number(out, b.p.x);
+  append_fixed(out, b.p.x);
   out += ",\"y\":";
-  append_number(out, b.p.y);
+  append_fixed(out, b.p.y);
   out += ",\"vx\":";
-  append_number(out, b.v.x);
+  append_fixed(out, b.v.x);
   out += ",\"vy\":";
-  append_number(out, b.v.y);
+  append_fixed(out, b.v.y);
   out += '}';
 }
 
@@ -91,18 +91,19 @@ bool MyPoolWorld::init(MyPoolWorldDraw* node, double worldScale, double drawScal
 
 // ---- the frame ----------------------------------------------------------------------------------
 
-std::string MyPoolWorld::onFrame(double dt, int velocityIterations, int positionIterations,
-                                 const std::string& sync) {
+const std::string& MyPoolWorld::onFrame(double dt, int velocityIterations, int positionIterations,
+                                        const std::string& sync) {
+  _answer.clear();
   if (_destroyed) {
     fail("onFrame: the world was destroyed");
-    return {};
+    return _answer;
   }
   if (!finite(dt) || dt <= 0.0 || dt > MAX_FRAME_SECONDS) {
     fail("onFrame: dt " + number_text(dt) + " is not in (0, 1] seconds");
-    return {};
+    return _answer;
   }
   bool synced = false;
-  if (!applySync(dt, sync, synced)) return {};
+  if (!applySync(dt, sync, synced)) return _answer;
   bool was_moving = _live->anything_moving();
   _live->step(dt);
   writeAnswer(was_moving || synced);

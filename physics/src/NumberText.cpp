@@ -53,6 +53,33 @@ void append_number(std::string& out, double v) {
   out.append(buf, ptr);
 }
 
+void append_fixed(std::string& out, double v) {
+  if (!std::isfinite(v)) v = 0.0;
+  // Beyond this the fixed form would overflow; such values never come from a table.
+  if (std::abs(v) >= 1e12) {
+    append_number(out, v);
+    return;
+  }
+  long long scaled = std::llround(v * 10000.0);
+  if (scaled < 0) {
+    out += '-';
+    scaled = -scaled;
+  }
+  long long whole = scaled / 10000;
+  int frac = int(scaled % 10000);
+  char buf[32];
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, whole);
+  out.append(buf, ptr);
+  if (frac != 0) {
+    char digits[5] = {char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
+                      char('0' + frac % 10), 0};
+    int len = 4;
+    while (digits[len - 1] == '0') --len;
+    out += '.';
+    out.append(digits, size_t(len));
+  }
+}
+
 void append_number(std::string& out, int v) {
   char buf[16];
   auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);

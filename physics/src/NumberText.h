@@ -18,5 +18,8 @@ bool is_whole(double v);
 // never holds NaN). Deterministic: the same v always gives the same characters.
 void append_number(std::string& out, double v);
 void append_number(std::string& out, int v);
+// Appends v rounded to 1/10000 (a tenth of a micrometre on the table), without trailing zeros:
+// much faster than the shortest form, for the answers written every frame.
+void append_fixed(std::string& out, double v);
 
 }  // namespace physics

@@ -50,6 +50,11 @@ constexpr double strike_speed(double power) {
 // The steepest swerve the guide may ask for, in degrees.
 inline constexpr double MAX_CURVE_DEGREES = 30.0;
 
+// A ball hanging over a pocket's hole needs this long to sink a quarter of its radius
+// (sqrt(2 * r/4 / g)); past that the far edge can no longer throw it back. A ball whose path only
+// clips the hole and that crosses it faster rattles out: a slow ball along the rail drops into
+// the corner, a fast one jaws out.
+inline constexpr double POCKET_FALL_SECONDS = 0.038;
 // Below these a ball is at rest: 0.5 mm/s and a spin that would move the surface as little.
 inline constexpr double REST_SPEED = 0.0005 / UNIT_METRES;
 // Contact slip below this counts as pure rolling.

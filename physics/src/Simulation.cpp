@@ -118,6 +118,20 @@ void resolve_fixed(Ball& b, Vec2 n, double restitution) {
   b.w = b.w + cross(r, impulse) * (1.0 / inertia(b));
 }
 
+// Whether a ball that has just reached a pocket's hole circle drops. A path whose centre line runs
+// over the hole always drops; one that only clips it drops if the ball stays over the hole long
+// enough to sink below the far edge (POCKET_FALL_SECONDS), else it rattles out.
+bool drops_into(const Ball& b, const Circle& hole) {
+  double speed = length(b.v);
+  if (speed <= 0.0) return true;
+  Vec2 dir = b.v * (1.0 / speed);
+  double miss = std::abs(cross(dir, hole.c - b.p));
+  if (miss <= hole.r) return true;
+  double reach = hole.r + b.radius;
+  double over = 2.0 * std::sqrt(std::max(0.0, reach * reach - miss * miss));
+  return speed * POCKET_FALL_SECONDS <= over;
+}
+
 // Moves a ball along its swerve path for up to t seconds with the one-dimensional sliding and
 // rolling of a straight shot; returns the time used (less than t when the arc ends or the ball
 // stops on it).
@@ -400,12 +414,12 @@ void Simulation::find_geometry_contact(int i, Contact& best) const {
     if (!boxes_meet(lo, hi, c.c - ext, c.c + ext)) continue;
     consider(Contact::Kind::Cylinder, toi_circle(p, d, c.c, r + c.r, v), int(k), {}, c.c);
   }
-  // A pocket takes the ball when its centre crosses into the hole circle.
+  // A ball reaches a pocket when it starts to hang over the hole: its body meets the hole circle.
   for (size_t k = 0; k < _table.holes.size(); ++k) {
     const Circle& c = _table.holes[k];
-    Vec2 ext{c.r, c.r};
+    Vec2 ext{c.r + r, c.r + r};
     if (!boxes_meet(lo, hi, c.c - ext, c.c + ext)) continue;
-    consider(Contact::Kind::Hole, toi_circle(p, d, c.c, c.r, v), int(k), {}, c.c);
+    consider(Contact::Kind::Hole, toi_circle(p, d, c.c, c.r + r, v), int(k), {}, c.c);
   }
 }
 
@@ -472,11 +486,20 @@ void Simulation::resolve_contact(const Contact& c) {
       break;
     }
     case Contact::Kind::Hole:
-      b.state = BallState::Pocketed;
-      b.v = {};
-      b.w = {};
-      event.kind = ContactKind::Pot;
-      event.b = c.j;
+      if (drops_into(b, _table.holes[size_t(c.j)])) {
+        b.state = BallState::Pocketed;
+        b.v = {};
+        b.w = {};
+        event.kind = ContactKind::Pot;
+        event.b = c.j;
+      } else {
+        // Too fast for a path that only clips the pocket: the far edge throws the ball back out.
+        Vec2 n = b.p - c.point;
+        double len = length(n);
+        n = len > 0.0 ? n * (1.0 / len) : Vec2{0.0, 1.0};
+        resolve_fixed(b, n, jammed ? 0.0 : CUSHION_RESTITUTION);
+        event.kind = ContactKind::Cushion;
+      }
       break;
     case Contact::Kind::None:
       assert(false && "resolve_contact needs a contact: check find_first_contact's result first");

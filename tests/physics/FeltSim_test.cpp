@@ -186,6 +186,28 @@ INSTANTIATE_TEST_SUITE_P(
                       PotCase{4, 900, 400, 900, 42, 1.0}, PotCase{4, 900, 400, 900, 42, 4.0},
                       PotCase{5, 900, 600, 900, 930, 1.0}, PotCase{5, 900, 600, 900, 930, 4.0}));
 
+// Rattling: a ball rolled along the side cushion into the corner clips the pocket. Slowly it sinks
+// over the edge; fast it crosses the hole before it can sink and the far edge throws it back out.
+struct RailCase {
+  double metres_per_second;
+  bool drops;
+};
+
+class RailIntoCorner : public ::testing::TestWithParam<RailCase> {};
+
+TEST_P(RailIntoCorner, DropsOnlyWhenSlow) {
+  double v = GetParam().metres_per_second * UNITS_PER_METRE;
+  json sc = {{"balls", {ball(1, 97, 400, 0, -v, "roll")}}};
+  SimRun run = run_sim(sc);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.doc["final"][0]["pocketed"].get<bool>(), GetParam().drops) << run.out.substr(0, 400);
+  EXPECT_TRUE(rests_on_table(run.doc["final"][0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, RailIntoCorner,
+                         ::testing::Values(RailCase{0.5, true}, RailCase{1.0, true}, RailCase{3.0, false},
+                                           RailCase{8.0, false}));
+
 // Energy never rises: over the break (every kind of contact, spin passed between balls and taken
 // by the cushions) the total kinetic energy, spin included, after each contact is at most what it
 // was before. Rounding allowance: one part in 10^12.

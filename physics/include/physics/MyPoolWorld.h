@@ -47,8 +47,9 @@ class MyPoolWorld {
   // Answers "" when nothing moved and nothing happened, else
   // {"collisions":{"BB":[a,b,...],"BEs":n,"BH":[no,pocket,...]},
   //  "balls":[{"no":0,"x":..,"y":..,"vx":..,"vy":..},...],"onEnterStatic":0|1}
-  // balls lists every ball on the table (pocketed balls are left out).
-  std::string onFrame(double dt, int velocityIterations, int positionIterations, const std::string& sync);
+  // balls lists every ball on the table (pocketed balls are left out); numbers are rounded to
+  // 1/10000. The text stays valid until the next call of onFrame.
+  const std::string& onFrame(double dt, int velocityIterations, int positionIterations, const std::string& sync);
 
   // direction: degrees; power: the cue's power (76.8 is the player's strongest, about 9 m/s);
   // curve: degrees within +-30 (clamped), positive swerves to the right of the aim on screen;
