@@ -208,11 +208,24 @@ INSTANTIATE_TEST_SUITE_P(Speeds, RailIntoCorner,
                          ::testing::Values(RailCase{0.5, true}, RailCase{1.0, true}, RailCase{3.0, false},
                                            RailCase{8.0, false}));
 
-// Energy never rises: over the break (every kind of contact, spin passed between balls and taken
-// by the cushions) the total kinetic energy, spin included, after each contact is at most what it
-// was before. Rounding allowance: one part in 10^12.
-TEST(PhysicsTruths, EnergyNeverRisesOverTheBreak) {
-  json sc = {{"balls", standard_rack()}, {"shot", {{"direction", 0.3}, {"power", 76.8}}}, {"energy", true}};
+// Energy never rises: over a break (every kind of contact, spin passed between balls and taken by
+// the cushions) the total kinetic energy, spin included, after each contact is at most what it was
+// before, and no two balls overlap. The game's rack leaves gaps of 2.4 units; a frozen rack, every
+// ball touching its neighbours, makes the contacts simultaneous. Rounding allowance: one part in
+// 10^12 of the energy.
+class BreakEnergy : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BreakEnergy, NeverRises) {
+  json balls = standard_rack();
+  if (GetParam()) {
+    const double col[16] = {0, 0, 1, 1, 2, 2, 3, 3, 2, 3, 3, 4, 4, 4, 4, 4};
+    const double row[16] = {0, 0, -1, 1, -2, 2, -3, -1, 0, 1, 3, -4, -2, 0, 2, 4};
+    for (int i = 1; i < 16; ++i) {
+      balls[size_t(i)]["x"] = 1314 + col[i] * R * std::sqrt(3.0);
+      balls[size_t(i)]["y"] = CENTRE_Y + row[i] * R;
+    }
+  }
+  json sc = {{"balls", balls}, {"shot", {{"direction", 0.3}, {"power", 76.8}}}, {"energy", true}};
   SimRun run = run_sim(sc);
   ASSERT_EQ(run.status, 0) << run.err;
   double before = run.doc["startEnergy"];
@@ -226,6 +239,9 @@ TEST(PhysicsTruths, EnergyNeverRisesOverTheBreak) {
   ASSERT_TRUE(run.doc["restTime"].is_number());
   EXPECT_LE(run.doc["restTime"].get<double>(), 60.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Racks, BreakEnergy, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "frozen" : "gapped"); });
 
 // Twice the strongest shot (18 m/s) into each jaw of every pocket, and a break at that speed:
 // nothing passes through a jaw, a cushion or another ball. Every ball ends in a pocket or at rest

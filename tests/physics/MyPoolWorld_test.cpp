@@ -60,9 +60,11 @@ TEST_F(Fixture, ShotReportsContactsAndComesToRestOnce) {
   std::vector<json> answers = run_to_rest();
   ASSERT_FALSE(answers.empty());
   int statics = 0;
+  int cushions = 0;
   bool first_pair = true;
   for (const json& a : answers) {
     statics += a["onEnterStatic"] != 0;
+    cushions += a["collisions"]["BEs"].get<int>();
     const json& bb = a["collisions"]["BB"];
     ASSERT_EQ(bb.size() % 2, 0u);
     if (!bb.empty() && first_pair) {
@@ -75,6 +77,7 @@ TEST_F(Fixture, ShotReportsContactsAndComesToRestOnce) {
     }
   }
   EXPECT_FALSE(first_pair);
+  EXPECT_GT(cushions, 0) << "ball 5 runs into the far cushion";
   EXPECT_EQ(statics, 1);
   EXPECT_NE(answers.back()["onEnterStatic"], 0);
   // Nothing more to say once everything rests.
