@@ -263,6 +263,8 @@ double Simulation::total_energy() const {
 // ---- the step ---------------------------------------------------------------------------------
 
 void Simulation::step(double dt) {
+  assert(_next.size() == _balls.size() && _start.size() == _balls.size() &&
+         "the scratch buffers follow the balls: add balls only through add_ball");
   _events.clear();
   _came_to_rest = false;
   _contacts_in_frame = 0;
@@ -270,7 +272,10 @@ void Simulation::step(double dt) {
   while (left > 0.0 && anything_moving()) {
     double h = choose_stretch(left);
     predict_motion(h);
-    Contact first = _contacts_in_frame < 2 * MAX_CONTACTS_PER_FRAME ? find_first_contact() : Contact{};
+    // Past twice the budget the rest of the frame is dropped rather than run without contacts:
+    // losing a sliver of time in a jam is better than letting a ball through another.
+    if (_contacts_in_frame >= 2 * MAX_CONTACTS_PER_FRAME) break;
+    Contact first = find_first_contact();
     if (first.kind == Contact::Kind::None) {
       commit_motion();
       _time += h;
