@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -257,4 +258,30 @@ TEST(MyPoolWorldLifecycle, ShotAlwaysRestsWithinAMinute) {
     if (a.find("\"onEnterStatic\":1") != std::string::npos) break;
   }
   EXPECT_LE(frames, 3000);
+}
+
+// With debug drawing on, every frame redraws the outline and the balls in the node's units
+// (design units x drawScale / worldScale).
+TEST(MyPoolWorldDraw, DrawsOutlineAndBallsScaled) {
+  struct Recorder : physics::MyPoolWorldDraw {
+    void clear() override { segments = circles = 0; }
+    void draw_segment(double x1, double y1, double x2, double y2) override {
+      ++segments;
+      max_x = std::max({max_x, x1, x2});
+    }
+    void draw_circle(double x, double y, double r) override {
+      ++circles;
+      radius = r;
+    }
+    int segments = 0, circles = 0;
+    double max_x = 0, radius = 0;
+  } node;
+  MyPoolWorld w;
+  ASSERT_TRUE(w.init(&node, 30, 60, true, ITEMS, HOLES, BOUNDS));
+  ASSERT_TRUE(w.shotCueBall(0, 10, 0, 100));
+  w.onFrame(0.02, 6, 8, "");
+  EXPECT_EQ(node.segments, 18 + 6 * 8);  // cushions and jaws, then each rim in eight pieces
+  EXPECT_EQ(node.circles, 3 + 1);        // the balls and the cylinder
+  EXPECT_DOUBLE_EQ(node.radius, 48.0);
+  EXPECT_NEAR(node.max_x, (1746.0 + 24.0) * 2, 1.0);  // the back of the right-hand rims
 }
