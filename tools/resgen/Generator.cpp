@@ -128,6 +128,25 @@ std::string frames_markdown() {
                 WALL_W, WALL_H);
   md += buf;
   md +=
+      "\n## Placing the pieces\n\n"
+      "- `cue_stick`: its tip is the left end, on the frame's middle line (y 15); put the tip a little "
+      "beyond\n"
+      "  the ball's radius along the cue node's +x axis.\n"
+      "- `power_cue` goes inside `power_bar` at (33, 36); the bar's window (x 24..84, y 36..624) is 0.98 of\n"
+      "  the cue's height, as the power control clips it.\n"
+      "- `curve_rule`: the scale covers the middle 77% of its height (-30 at the top, +30 at the bottom);\n"
+      "  centre `curve_pointer` on the rule's middle line.\n"
+      "- `hole_corner` and `hole_side` are centred on the pockets' centres; the table picture already shows\n"
+      "  the same holes, so they only serve the pocket layer and its mask (0.8 of their half-width).\n"
+      "- `ball_shadow` (72) and `ball_halo` (120) are anchored at their centres on a ball of radius 24; the\n"
+      "  shadow's own centre is offset (2, 4) towards the lower right, away from the light.\n"
+      "- `ball_face_<n>` are 72-unit flat balls: the frames of `BallFace72` in order 1..15 (0 is the cue "
+      "ball).\n"
+      "- `head_bar_left`/`right`: the avatar socket is the 120-unit circle at the outer end; `avatar_user` "
+      "and\n"
+      "  `avatar_computer` (96) sit centred in it; the thin track at y 67..72 is where the ball strip "
+      "goes.\n";
+  md +=
       "\nDesign sizes of the nine-slice borders are in design units too: write them times S in a source,\n"
       "e.g. `image_file/{p}/image9_1.png$n(32,32,32,32)` in the 720 bundle.\n";
   return md;
