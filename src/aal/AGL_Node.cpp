@@ -44,16 +44,16 @@ AGL_Node::~AGL_Node() {
 }
 
 void AGL_Node::subscribeView() {
-  // The engine node is owned by this node and its listener is cleared in the destructor, so the
-  // plain `this` never outlives the node.
-  _myView->set_event_listener([this](engine::NodeEvent e) {
-    if (e == engine::NodeEvent::enter) {
+  // The listener is cleared in the destructor; a stage listener may still free this node while
+  // it runs, so the token is checked before the node is touched again.
+  std::weak_ptr<const void> alive = get_tweenToken();
+  _myView->set_event_listener([this, alive](engine::NodeEvent e) {
+    bool enter = e == engine::NodeEvent::enter;
+    if (enter)
       emit(game::AEvent::ADDED_TO_STAGE);
-      onNodeEvent("enter");
-    } else {
+    else
       emit(game::AEvent::REMOVED_FROM_STAGE);
-      onNodeEvent("exit");
-    }
+    if (!alive.expired()) onNodeEvent(enter ? "enter" : "exit");
   });
 }
 

@@ -86,6 +86,13 @@ class ALB {
   static bool isKindOf(std::string_view name, std::string_view kind);
   // All 62 slots in registry order.
   static std::span<const ExportSlot> exports();
+  // Entries that code builds by name outside any view's layout, with the field it needs
+  // ("B" for a picture), so the bundle check can hold every bundle to them.
+  struct CodeEntry {
+    const char* name;
+    const char* field;
+  };
+  static std::span<const CodeEntry> codeEntries();
 
   // Builds a node from an element's B: an image source, a "__" symbol or an export name.
   // A name that builds nothing logs one line and gives nullptr.
