@@ -69,8 +69,8 @@ class DirectionalLight : public Node {
   Color4F color_;
   uint32_t light_mask_ = 0xffffffffu;
   float ambient_ = 0.38f;
-  float specular_ = 0.45f;
-  float shininess_ = 24;
+  float specular_ = 0.4f;
+  float shininess_ = 40;
 };
 
 }  // namespace engine

@@ -77,6 +77,7 @@ class Label : public Node {
  private:
   void relayout() const;
   void mark_dirty();
+  void set_content_size_from_layout() const;
 
   std::string text_;
   std::string font_path_;

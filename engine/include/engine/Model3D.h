@@ -29,7 +29,8 @@ class Model3D : public Node {
   void set_rotation_quat(const Quaternion& q) { rotation_quat_ = q; }
   const Quaternion& rotation_quat() const { return rotation_quat_; }
   // Uniform scale on x, y and z.
-  void set_scale(float sx, float sy) override;
+  void set_scale(float sx, float sy) override;  // takes sx for all three axes
+  using Node::set_scale;
   float scale_z() const { return scale_z_; }
 
   void set_draw_in_2d_order(bool on) { draw_in_2d_order_ = on; }

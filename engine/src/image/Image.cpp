@@ -22,13 +22,13 @@ namespace engine {
 Image decode_image(std::span<const uint8_t> bytes, const std::string& what) {
   Image img;
   if (bytes.empty() || bytes.size() > 0x7fffffff) {
-    std::fprintf(stderr, "image: %s is empty or too large\n", what.c_str());
+    detail::warnf("image", "%s is empty or too large", what.c_str());
     return img;
   }
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!data) {
-    std::fprintf(stderr, "image: cannot decode %s (%s)\n", what.c_str(), stbi_failure_reason());
+    detail::warnf("image", "cannot decode %s (%s)", what.c_str(), stbi_failure_reason());
     return img;
   }
   img.width = w;
@@ -41,7 +41,6 @@ Image decode_image(std::span<const uint8_t> bytes, const std::string& what) {
 Image load_image(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!detail::read_resource_bytes(path, bytes)) {
-    std::fprintf(stderr, "image: cannot read %s\n", path.c_str());
     return {};
   }
   return decode_image(bytes, path);
@@ -49,11 +48,11 @@ Image load_image(const std::string& path) {
 
 bool save_png(const Image& image, const std::string& path) {
   if (image.empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
-    std::fprintf(stderr, "image: nothing to write to %s\n", path.c_str());
+    detail::warnf("image", "nothing to write to %s", path.c_str());
     return false;
   }
   if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    std::fprintf(stderr, "image: cannot write %s\n", path.c_str());
+    detail::warnf("image", "cannot write %s", path.c_str());
     return false;
   }
   return true;

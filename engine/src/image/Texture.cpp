@@ -42,8 +42,9 @@ uint32_t Texture::device_handle() {
   handle_ = dev->create_texture(width_, height_, pixels_.data(), smooth_);
   device_generation_ = detail::device_generation();
   dirty_filter_ = false;
-  // Textures the engine writes itself keep their pixels for partial updates; others free them.
-  if (key_.rfind("<glyphs", 0) != 0) {
+  // The engine's own textures (keys in angle brackets: glyph pages, the white texture) keep their
+  // pixels for partial updates and for later devices; others free them.
+  if (key_.empty() || key_[0] != '<') {
     pixels_.clear();
     pixels_.shrink_to_fit();
   }

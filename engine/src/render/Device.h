@@ -37,8 +37,8 @@ struct LightState {
   Vec3 direction{0, 0, -1};
   Color4F color;
   float ambient = 0.38f;
-  float specular = 0.45f;
-  float shininess = 24;
+  float specular = 0.4f;
+  float shininess = 40;
 };
 
 struct MeshDraw {
@@ -50,6 +50,7 @@ struct MeshDraw {
   float opacity = 1;
   LightState light;
   bool in_2d_order = false;
+  bool mirrored = false;  // the transform flips handedness, so the winding of front faces too
   StencilState stencil;
 };
 

@@ -1,0 +1,17 @@
+#pragma once
+// Decoding of downloaded pictures (PNG, JPEG and the other formats stb_image reads) into the
+// RGBA of an HttpImage. Textures are made elsewhere from that.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/net/HttpClient.h"
+
+namespace engine::detail {
+
+// False, with `error` saying why, when the bytes are no picture or an absurdly large one; the
+// image is then left empty. Logs nothing: the caller names the URL.
+bool decode_http_image(std::span<const std::uint8_t> bytes, HttpImage& image, std::string& error);
+
+}  // namespace engine::detail
