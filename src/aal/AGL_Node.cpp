@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "aal/AGL_Image.h"
 #include "aal/ALB.h"
+#include "alib/Assert.h"
 #include "boot/ATouchEvent.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -429,10 +428,8 @@ NodePtr AGL_Node::get_field(std::string_view name) const {
 void AGL_Node::failMissingField(std::string_view name, bool wrongKind) const {
   std::string view = ALB::getExportClassNameBy(this);
   if (view.empty()) view = _myName.empty() ? "(unnamed node)" : _myName;
-  std::fprintf(stderr, "ALB: view %s: layout child %.*s %s\n", view.c_str(), static_cast<int>(name.size()),
-               name.data(), wrongKind ? "is of the wrong kind" : "is missing from the bundle");
-  std::fflush(stderr);
-  std::abort();
+  alib::fail("ALB", "view " + view + ": layout child " + std::string(name) +
+                        (wrongKind ? " is of the wrong kind" : " is missing from the bundle"));
 }
 
 // ---- engine side ----

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "aal/AGL_Node.h"
+#include "engine/Application.h"
 #include "game/AEvent.h"
 #include "game/Game.h"
 #include "game/Stage.h"
@@ -19,6 +20,22 @@ namespace boot {
 TouchRouter& TouchRouter::ins() {
   static TouchRouter router;
   return router;
+}
+
+void TouchRouter::install(engine::Application& app) {
+  app.set_touch_handler([this](engine::TouchPhase phase, const engine::Touch& t) {
+    switch (phase) {
+      case engine::TouchPhase::began:
+        onTouchBegan(t.location.x, t.location.y, t.id);
+        break;
+      case engine::TouchPhase::moved:
+        onTouchMoved(t.location.x, t.location.y, t.id);
+        break;
+      case engine::TouchPhase::ended:
+        onTouchEnded(t.location.x, t.location.y, t.id);
+        break;
+    }
+  });
 }
 
 void TouchRouter::reset() {

@@ -116,6 +116,9 @@ TEST_F(ALBTest, RegistryHoldsTheSixtyTwoNamesInWalkOrder) {
     EXPECT_LT(group, 3) << name << " is out of the walk order";
     // Every name builds something: itself or its nearest built base.
     EXPECT_NE(ALB::resolveClass(name), nullptr) << name;
+    if (s.filled()) {
+      EXPECT_EQ(std::string(s.cls.exportName), name) << "a class filled another's slot";
+    }
   }
   EXPECT_STREQ(slots[0].name, "ex.comm_.Loading");
   EXPECT_STREQ(slots[48].name, "aal.AGL_Node");

@@ -284,6 +284,22 @@ TEST_F(TouchTest, ListenersMayRemoveLaterReceivers) {
   EXPECT_TRUE(weakG.expired());
 }
 
+TEST_F(TouchTest, EngineTouchesArriveThroughTheInstalledHandler) {
+  auto& app = engine::Application::instance();
+  TouchRouter::ins().install(app);
+  record(*game::Stage::ins, AEvent::TOUCH_DOWN);
+  record(*game::Stage::ins, AEvent::TOUCH_MOVE);
+  record(*game::Stage::ins, AEvent::TOUCH_UP);
+  app.dispatch_touch(engine::TouchPhase::began, {7, touchAt(10, 20)});
+  app.dispatch_touch(engine::TouchPhase::moved, {7, touchAt(30, 40)});
+  tick();
+  app.dispatch_touch(engine::TouchPhase::ended, {7, touchAt(50, 60)});
+  app.set_touch_handler(nullptr);
+  ASSERT_EQ(types(), (std::vector<std::string>{"pointerdown@Stage", "pointermove@Stage", "pointerup@Stage"}));
+  EXPECT_EQ(log[1].point, window(30, 40));
+  EXPECT_EQ(log[2].point, window(50, 60));
+}
+
 TEST_F(TouchTest, TouchesBeforeTheStageAreIgnored) {
   auto stage = game::Stage::ins;
   record(*stage, AEvent::TOUCH_DOWN);
