@@ -105,6 +105,12 @@ TEST_F(HeadlessApp, NullBackendStillKnowsImageAndTextSizes) {
   EXPECT_GT(l->content_size().width, 40);
   EXPECT_EQ(app().frame_stats().draw_calls, 2);
   EXPECT_FALSE(Sprite::create_with_file("no/such/image.png")->texture());
+  // Bytes that are no picture, and a PNG header claiming 9000 × 9000 pixels.
+  const uint8_t junk[] = {1, 2, 3, 4};
+  EXPECT_TRUE(decode_image(junk, "junk").empty());
+  const uint8_t huge[] = {0x89, 'P',  'N',  'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                          0,    0x23, 0x28, 0,   0,    0x23, 0x28, 8,    6, 0, 0, 0,  0,   0,   0,   0};
+  EXPECT_TRUE(decode_image(huge, "huge").empty());
 }
 
 }  // namespace

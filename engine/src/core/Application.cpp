@@ -437,6 +437,7 @@ void Application::dispatch_touch(TouchPhase phase, const Touch& touch) {
 
 void Application::render() {
   Impl& m = *impl_;
+  if (m.win_w <= 0 || m.win_h <= 0 || m.pix_w <= 0 || m.pix_h <= 0) return;  // minimised
   m.renderer.render(m.scene.get(), *m.device, static_cast<float>(m.win_w), static_cast<float>(m.win_h),
                     m.pix_w, m.pix_h, m.config.clear_color);
   m.device->end_frame();
@@ -445,7 +446,7 @@ void Application::render() {
 Image Application::capture_frame() {
   Impl& m = *impl_;
   Image img;
-  if (m.headless) return img;
+  if (m.headless || m.win_w <= 0 || m.win_h <= 0 || m.pix_w <= 0 || m.pix_h <= 0) return img;
   m.renderer.render(m.scene.get(), *m.device, static_cast<float>(m.win_w), static_cast<float>(m.win_h),
                     m.pix_w, m.pix_h, m.config.clear_color);
   if (!m.device->read_pixels(img)) img = {};

@@ -34,6 +34,10 @@ void Node::add_child(const std::shared_ptr<Node>& child) {
 void Node::add_child(const std::shared_ptr<Node>& child, int local_z_order) {
   assert(child && "add_child needs a node");
   assert(child.get() != this && "a node cannot be its own child");
+#ifndef NDEBUG
+  for (const Node* a = parent_; a; a = a->parent_)
+    assert(a != child.get() && "a node cannot be added below itself");
+#endif
   check_child(*child);
   const std::shared_ptr<Node> keep = child;  // the old parent may hold the only reference
   if (Node* old = child->parent_) {

@@ -19,6 +19,10 @@
 
 namespace engine {
 
+namespace {
+constexpr int kMaxSide = 8192;  // also the smallest texture size limit of the GPUs we target
+}  // namespace
+
 Image decode_image(std::span<const uint8_t> bytes, const std::string& what) {
   Image img;
   if (bytes.empty() || bytes.size() > 0x7fffffff) {
@@ -26,6 +30,15 @@ Image decode_image(std::span<const uint8_t> bytes, const std::string& what) {
     return img;
   }
   int w = 0, h = 0, n = 0;
+  // The header is checked first: a broken or hostile one could otherwise ask for gigabytes.
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) {
+    detail::warnf("image", "cannot decode %s (%s)", what.c_str(), stbi_failure_reason());
+    return img;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    detail::warnf("image", "%s is %d x %d pixels, more than an image may have", what.c_str(), w, h);
+    return img;
+  }
   unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!data) {
     detail::warnf("image", "cannot decode %s (%s)", what.c_str(), stbi_failure_reason());

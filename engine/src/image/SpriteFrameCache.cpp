@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,7 +36,7 @@ bool parse_numbers(const char* s, float* out, int n) {
     if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
       char* end = nullptr;
       const float v = std::strtof(p, &end);
-      if (end == p) return false;
+      if (end == p || !std::isfinite(v)) return false;
       if (found == n) return false;
       out[found++] = v;
       p = end;
