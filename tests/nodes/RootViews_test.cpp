@@ -169,6 +169,18 @@ TEST_F(RootTest, StackedDialogsShowOnlyTheTopCover) {
   EXPECT_EQ(Game::hud->get_num_children(), 0);
 }
 
+TEST_F(RootTest, PendingCoverRemovalOutlivesTheOverlay) {
+  auto dialog = probe("d");
+  Game::hud->show(dialog);
+  dialog->close();
+  // The retained timers now refer to a cover, a stage cover, the Hud and the Stage that all go.
+  Game::ins->remove_all_children();
+  Game::hud.reset();
+  Stage::ins->remove_all_children();
+  frames(3);
+  EXPECT_EQ(alib::ATween::get_activeCount(), 0u);
+}
+
 TEST_F(RootTest, DialogIsCentredUnlessPlacedByItsOwner) {
   auto dialog = std::make_shared<AGL_Node>();
   auto body = std::make_shared<aal::AGL_Image>();
