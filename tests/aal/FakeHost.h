@@ -1,0 +1,49 @@
+#pragma once
+// A host for tests: answers the start arguments, keeps saveData/readData in memory, records every
+// call, and installs itself for the life of the object.
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "aal/AHB.h"
+
+namespace felt_test {
+
+class FakeHost : public aal::HostBridge {
+ public:
+  explicit FakeHost(std::string argv = "720,en-us,3") : argv(std::move(argv)) { aal::AHB::install(this); }
+  ~FakeHost() override { aal::AHB::install(nullptr); }
+
+  std::string host_call(const std::string& method, const std::string& args) override {
+    calls.emplace_back(method, args);
+    if (method == "getArgv") return argv;
+    if (method == "saveData") {
+      std::size_t at = args.find(aal::AHB::DELIMITER);
+      stored[args.substr(0, at)] = at == std::string::npos ? "" : args.substr(at + 9);
+      return "";
+    }
+    if (method == "readData") {
+      auto it = stored.find(args);
+      return it == stored.end() ? "" : it->second;
+    }
+    if (method == "convertUrlVar") return "host:" + args;
+    return answer;
+  }
+
+  // Calls of one method, by their argument texts.
+  std::vector<std::string> argsOf(const std::string& method) const {
+    std::vector<std::string> out;
+    for (const auto& [m, a] : calls)
+      if (m == method) out.push_back(a);
+    return out;
+  }
+
+  std::string argv;
+  std::string answer;
+  std::map<std::string, std::string> stored;
+  std::vector<std::pair<std::string, std::string>> calls;
+};
+
+}  // namespace felt_test
