@@ -1,0 +1,124 @@
+// engine::Application: the window, the main loop, timers, touch input and frame capture.
+//
+// One application exists at a time (create() / destroy(), reached through instance()). The
+// logical space is the window in pixels with y up; on HiDPI screens the drawable has more pixels
+// and everything is drawn sharper, at the same logical size.
+//
+// One main-loop iteration: events (touches, resize, quit, the fullscreen keys F11 and
+// Alt+Enter), pollers, the frame callback, due timers, node update callbacks, drawing. Loops run
+// at the frame interval (1/50 s by default); headless applications do not wait between frames.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+struct AppConfig {
+  std::string title = "Felt";
+  int width = 960;  // window size in logical pixels
+  int height = 540;
+  bool resizable = true;
+  bool fullscreen = false;
+  bool high_dpi = true;
+  // No window and no GL: the null renderer (images are still decoded and text measured).
+  bool headless = false;
+  Color4F clear_color{0, 0, 0, 1};
+};
+
+enum class TouchPhase { began, moved, ended };
+
+struct Touch {
+  int id = 0;
+  Vec2 location;  // window pixels, origin at the lower-left corner, y up
+};
+
+using TimerId = uint64_t;
+using PollerId = uint64_t;
+
+struct FrameStats {
+  int draw_calls = 0;
+  int batched_items = 0;   // quads, glyphs, meshes and shapes handed to the batcher
+  double traverse_ms = 0;  // CPU time of the scene traversal and batching
+  double submit_ms = 0;    // CPU time spent issuing the draw calls
+};
+
+class Application {
+ public:
+  // Opens the window and the renderer. Falls back to headless (with one log line) when no
+  // display or GL context is available. Returns false only when SDL itself cannot start.
+  static bool create(const AppConfig& config);
+  static void destroy();
+  // The application; asserts that create() succeeded.
+  static Application& instance();
+  static bool exists();
+
+  bool is_headless() const;
+  // Logical window size in pixels.
+  Size window_size() const;
+  // Drawable pixels per logical pixel (1 unless HiDPI).
+  float pixel_ratio() const;
+  void set_window_size(int width, int height);
+  void set_fullscreen(bool on);
+  bool is_fullscreen() const;
+  void toggle_fullscreen() { set_fullscreen(!is_fullscreen()); }
+  void set_clear_color(Color4F c);
+
+  // --- Scene ------------------------------------------------------------------------------------
+  // The scene root (replacing and exiting an earlier one); it and its subtree enter.
+  void run_scene(std::shared_ptr<Node> scene);
+  const std::shared_ptr<Node>& scene() const;
+
+  // --- Loop -------------------------------------------------------------------------------------
+  void set_frame_interval(double seconds);
+  double frame_interval() const;
+  // Runs the main loop until quit is requested; returns the process exit code.
+  int run();
+  // One main-loop iteration with the given frame time (the frame interval when negative).
+  void step(double dt = -1);
+  void request_quit();
+  bool quit_requested() const;
+  // Called once when quitting, from a window close or request_quit().
+  void set_quit_callback(std::function<void()> callback);
+  void set_frame_callback(std::function<void(float)> callback);
+  // Runs once per iteration, before the frame callback (for example to poll network requests).
+  PollerId add_poller(std::function<void()> poller);
+  void remove_poller(PollerId id);
+
+  // Repeating timer: fires every `interval` seconds of frame time, at most once per frame, until
+  // cancelled (also from inside its own callback).
+  TimerId schedule_timer(double interval, std::function<void()> callback);
+  void cancel_timer(TimerId id);
+  void cancel_all_timers();
+
+  // --- Input ------------------------------------------------------------------------------------
+  // Single touch from the mouse (left button) and from touch screens (the first finger).
+  void set_touch_handler(std::function<void(TouchPhase, const Touch&)> handler);
+  // Feeds a touch as if it came from the device (for scripted runs and tests).
+  void dispatch_touch(TouchPhase phase, const Touch& touch);
+
+  // --- Frames -----------------------------------------------------------------------------------
+  // Draws the current scene now (also done by every loop iteration).
+  void render();
+  // Draws the current scene and reads it back at drawable resolution, top row first. Empty in
+  // headless mode.
+  Image capture_frame();
+  bool save_frame_png(const std::string& path);
+  // Statistics of the last drawn frame.
+  const FrameStats& frame_stats() const;
+
+  struct Impl;
+  ~Application();
+
+ private:
+  Application();
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,319 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+#include "render/DrawContext.h"
+
+namespace engine {
+
+namespace {
+uint64_t g_next_arrival = 1;
+UpdateId g_next_update_id = 1;
+}  // namespace
+
+std::shared_ptr<Node> Node::create() {
+  return std::make_shared<Node>();
+}
+
+Node::Node() : order_of_arrival_(g_next_arrival++) {}
+
+Node::~Node() {
+  for (auto& child : children_) child->parent_ = nullptr;
+}
+
+// --- Tree ---------------------------------------------------------------------------------------
+
+void Node::add_child(const std::shared_ptr<Node>& child) {
+  assert(child && "add_child needs a node");
+  add_child(child, child->local_z_order_);
+}
+
+void Node::add_child(const std::shared_ptr<Node>& child, int local_z_order) {
+  assert(child && "add_child needs a node");
+  assert(child.get() != this && "a node cannot be its own child");
+  check_child(*child);
+  const std::shared_ptr<Node> keep = child;  // the old parent may hold the only reference
+  if (Node* old = child->parent_) {
+    auto& list = old->children_;
+    auto it = std::find(list.begin(), list.end(), child);
+    if (child->running_) child->send_exit();
+    child->parent_ = nullptr;
+    if (it != list.end()) list.erase(it);
+  }
+  child->local_z_order_ = local_z_order;
+  child->order_of_arrival_ = g_next_arrival++;
+  child->parent_ = this;
+  children_.push_back(keep);
+  children_dirty_ = true;
+  if (running_) keep->send_enter();
+}
+
+void Node::remove_child(Node* child) {
+  if (!child) return;
+  auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+  if (it == children_.end()) return;
+  detach_child_at(static_cast<size_t>(it - children_.begin()));
+}
+
+namespace {
+void discard_updates(Node& node) {
+  node.unschedule_all_updates();
+  for (const auto& c : node.children()) discard_updates(*c);
+}
+}  // namespace
+
+void Node::detach_child_at(size_t index) {
+  std::shared_ptr<Node> child = children_[index];  // keeps it alive through the notifications
+  if (child->running_) child->send_exit();
+  discard_updates(*child);
+  // Listeners may have changed the list during the exit notifications.
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it != children_.end()) children_.erase(it);
+  child->parent_ = nullptr;
+}
+
+void Node::remove_from_parent() {
+  if (parent_) parent_->remove_child(this);
+}
+
+void Node::remove_all_children() {
+  while (!children_.empty()) detach_child_at(children_.size() - 1);
+}
+
+const std::vector<std::shared_ptr<Node>>& Node::children() const {
+  if (children_dirty_) const_cast<Node*>(this)->sort_children();
+  return children_;
+}
+
+std::shared_ptr<Node> Node::find_child(std::string_view name) const {
+  for (const auto& c : children()) {
+    if (c->name_ == name) return c;
+  }
+  return nullptr;
+}
+
+Node* Node::root() {
+  Node* n = this;
+  while (n->parent_) n = n->parent_;
+  return n;
+}
+
+// --- Draw order ---------------------------------------------------------------------------------
+
+void Node::set_local_z_order(int z) {
+  if (z == local_z_order_) return;
+  local_z_order_ = z;
+  order_of_arrival_ = g_next_arrival++;
+  if (parent_) parent_->children_dirty_ = true;
+}
+
+void Node::sort_children() {
+  std::sort(children_.begin(), children_.end(), [](const auto& l, const auto& r) {
+    if (l->local_z_order_ != r->local_z_order_) return l->local_z_order_ < r->local_z_order_;
+    return l->order_of_arrival_ < r->order_of_arrival_;
+  });
+  children_dirty_ = false;
+}
+
+// --- Geometry -----------------------------------------------------------------------------------
+
+void Node::set_position(Vec2 p) {
+  position_ = p;
+}
+void Node::set_scale(float sx, float sy) {
+  scale_x_ = sx;
+  scale_y_ = sy;
+}
+void Node::set_rotation(float degrees) {
+  rotation_ = degrees;
+}
+void Node::set_anchor(Vec2 anchor) {
+  anchor_ = anchor;
+}
+void Node::set_content_size(Size size) {
+  content_size_ = size;
+}
+
+void Node::set_additional_transform(const AffineTransform& t) {
+  additional_ = t;
+  has_additional_ = !t.is_identity();
+}
+
+void Node::clear_additional_transform() {
+  additional_ = {};
+  has_additional_ = false;
+}
+
+AffineTransform Node::node_to_parent_transform() const {
+  // Clockwise on screen with y up is a negative mathematical angle.
+  const float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;
+  const float cs = rotation_ == 0 ? 1.0f : std::cos(rad);
+  const float sn = rotation_ == 0 ? 0.0f : std::sin(rad);
+  const float ax = anchor_.x * content_size_.width;
+  const float ay = anchor_.y * content_size_.height;
+  AffineTransform t;
+  t.a = cs * scale_x_;
+  t.b = sn * scale_x_;
+  t.c = -sn * scale_y_;
+  t.d = cs * scale_y_;
+  t.tx = position_.x - (t.a * ax + t.c * ay);
+  t.ty = position_.y - (t.b * ax + t.d * ay);
+  if (has_additional_) t = t * additional_;
+  return t;
+}
+
+AffineTransform Node::node_to_world_transform() const {
+  AffineTransform t = node_to_parent_transform();
+  for (const Node* p = parent_; p; p = p->parent_) t = p->node_to_parent_transform() * t;
+  return t;
+}
+
+AffineTransform Node::world_to_node_transform() const {
+  return node_to_world_transform().inverse();
+}
+Vec2 Node::convert_to_node_space(Vec2 world) const {
+  return world_to_node_transform().apply(world);
+}
+Vec2 Node::convert_to_world_space(Vec2 local) const {
+  return node_to_world_transform().apply(local);
+}
+
+Rect Node::bounding_box() const {
+  return node_to_parent_transform().apply(Rect{0, 0, content_size_.width, content_size_.height});
+}
+
+// --- Look ---------------------------------------------------------------------------------------
+
+void Node::set_opacity(uint8_t opacity) {
+  opacity_ = opacity;
+}
+
+uint8_t Node::cascaded_opacity(uint8_t parent_opacity) const {
+  return static_cast<uint8_t>((static_cast<unsigned>(opacity_) * parent_opacity + 127) / 255);
+}
+
+uint8_t Node::displayed_opacity() const {
+  unsigned inherited = 255;
+  // Ancestors' contributions, from the top down, only through cascading parents.
+  std::vector<const Node*> chain;
+  for (const Node* p = parent_; p; p = p->parent_) chain.push_back(p);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Node* p = *it;
+    const unsigned own = p->cascaded_opacity(static_cast<uint8_t>(inherited));
+    inherited = p->cascade_opacity_ ? own : 255;
+  }
+  return cascaded_opacity(static_cast<uint8_t>(inherited));
+}
+
+void Node::set_camera_mask(uint32_t mask, bool apply_to_children) {
+  camera_mask_ = mask;
+  if (apply_to_children) {
+    for (auto& c : children_) c->set_camera_mask(mask, true);
+  }
+}
+
+// --- Life cycle ---------------------------------------------------------------------------------
+
+void Node::send_enter() {
+  running_ = true;
+  on_enter();
+  if (listener_) {
+    auto l = listener_;  // the listener may replace itself
+    l(NodeEvent::enter);
+  }
+  const auto kids = children_;  // listeners may change the list
+  for (const auto& c : kids) {
+    if (c->parent_ == this && running_ && !c->running_) c->send_enter();
+  }
+}
+
+void Node::send_exit() {
+  running_ = false;
+  on_exit();
+  if (listener_) {
+    auto l = listener_;
+    l(NodeEvent::exit);
+  }
+  const auto kids = children_;
+  for (const auto& c : kids) {
+    if (c->parent_ == this && c->running_) c->send_exit();
+  }
+}
+
+void Node::enter_as_root() {
+  assert(!parent_ && "only a root node can be the running scene");
+  if (!running_) send_enter();
+}
+
+void Node::exit_as_root() {
+  if (running_) send_exit();
+}
+
+// --- Updates ------------------------------------------------------------------------------------
+
+UpdateId Node::schedule_update(std::function<void(float)> callback) {
+  assert(callback && "schedule_update needs a callback");
+  const UpdateId id = g_next_update_id++;
+  updates_.push_back({id, std::move(callback)});
+  return id;
+}
+
+void Node::unschedule_update(UpdateId id) {
+  std::erase_if(updates_, [id](const Update& u) { return u.id == id; });
+}
+
+void Node::unschedule_all_updates() {
+  updates_.clear();
+}
+
+void Node::collect_updates(std::vector<std::shared_ptr<Node>>& out) {
+  if (!updates_.empty()) out.push_back(shared_from_this());
+  for (const auto& c : children()) {
+    if (c->running_) c->collect_updates(out);
+  }
+}
+
+void Node::run_updates(float dt) {
+  if (!running_) return;
+  std::vector<std::shared_ptr<Node>> nodes;
+  collect_updates(nodes);
+  std::vector<UpdateId> ids;
+  for (const auto& n : nodes) {
+    ids.clear();
+    for (const Update& u : n->updates_) ids.push_back(u.id);
+    for (UpdateId id : ids) {
+      if (!n->running_) break;
+      auto it =
+          std::find_if(n->updates_.begin(), n->updates_.end(), [id](const Update& u) { return u.id == id; });
+      if (it == n->updates_.end()) continue;
+      auto cb = it->callback;  // the callback may unschedule itself
+      cb(dt);
+    }
+  }
+}
+
+// --- Drawing ------------------------------------------------------------------------------------
+
+void Node::visit(DrawContext& ctx, const AffineTransform& parent_world, uint8_t parent_opacity) {
+  if (!visible_) return;
+  const AffineTransform world = parent_world * node_to_parent_transform();
+  const uint8_t shown = cascaded_opacity(parent_opacity);
+  visit_children(ctx, world, shown, (camera_mask_ & ctx.camera_bit()) != 0 || ctx.drawing_mask());
+}
+
+void Node::visit_children(DrawContext& ctx, const AffineTransform& world, uint8_t opacity, bool draw_self) {
+  const uint8_t down = cascade_opacity_ ? opacity : 255;
+  const auto& kids = children();
+  size_t i = 0;
+  for (; i < kids.size() && kids[i]->local_z_order_ < 0; ++i) kids[i]->visit(ctx, world, down);
+  if (draw_self) {
+    ctx.count_node();
+    draw(ctx, world, opacity);
+  }
+  for (; i < kids.size(); ++i) kids[i]->visit(ctx, world, down);
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/Texture.h"
+
+#include "render/Device.h"
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::create(Image image, std::string key) {
+  return std::make_shared<Texture>(std::move(image), std::move(key));
+}
+
+Texture::Texture(Image image, std::string key)
+    : width_(image.width), height_(image.height), key_(std::move(key)), pixels_(std::move(image.rgba)) {
+  for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
+    const unsigned a = pixels_[i + 3];
+    if (a == 255) continue;
+    for (int k = 0; k < 3; ++k) pixels_[i + k] = static_cast<uint8_t>((pixels_[i + k] * a + 127) / 255);
+  }
+}
+
+Texture::~Texture() {
+  if (handle_ && device_generation_ == detail::device_generation() && detail::current_device())
+    detail::current_device()->destroy_texture(handle_);
+}
+
+void Texture::set_smooth(bool smooth) {
+  if (smooth == smooth_) return;
+  smooth_ = smooth;
+  dirty_filter_ = true;
+}
+
+uint32_t Texture::device_handle() {
+  detail::Device* dev = detail::current_device();
+  if (!dev) return 0;
+  if (handle_ && device_generation_ == detail::device_generation()) {
+    if (dirty_filter_) dev->set_texture_smooth(handle_, smooth_);
+    dirty_filter_ = false;
+    return handle_;
+  }
+  if (width_ <= 0 || height_ <= 0) return 0;
+  // Pixels that already went to an earlier device are gone; the texture then shows nothing.
+  if (pixels_.empty()) return 0;
+  handle_ = dev->create_texture(width_, height_, pixels_.data(), smooth_);
+  device_generation_ = detail::device_generation();
+  dirty_filter_ = false;
+  // The engine's own textures (keys in angle brackets: glyph pages, the white texture) keep their
+  // pixels for partial updates and for later devices; others free them.
+  if (key_.empty() || key_[0] != '<') {
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+  }
+  return handle_;
+}
+
+void Texture::update_region(int x, int y, int w, int h, const uint8_t* rgba) {
+  if (!pixels_.empty()) {
+    for (int row = 0; row < h; ++row) {
+      std::copy(rgba + static_cast<size_t>(row) * w * 4, rgba + static_cast<size_t>(row + 1) * w * 4,
+                pixels_.begin() + (static_cast<size_t>(y + row) * width_ + x) * 4);
+    }
+  }
+  detail::Device* dev = detail::current_device();
+  if (dev && handle_ && device_generation_ == detail::device_generation())
+    dev->update_texture(handle_, x, y, w, h, rgba);
+}
+
+}  // namespace engine

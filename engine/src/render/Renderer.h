@@ -1,0 +1,42 @@
+// The frame renderer: traverses the running scene once per active camera, in the order of the
+// camera bits, batches the geometry and hands it to the device.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Node.h"
+#include "render/Device.h"
+#include "render/DrawContext.h"
+
+namespace engine {
+class DirectionalLight;
+}
+
+namespace engine::detail {
+
+// Cameras and lights announce themselves while they are in the running scene.
+void register_camera(uint32_t bit);
+void unregister_camera(uint32_t bit);
+void register_light(const DirectionalLight* light);
+void unregister_light(const DirectionalLight* light);
+
+class Renderer {
+ public:
+  // Traverses and batches only (what the benchmark times apart from the device).
+  void build(Node* scene);
+  // Issues what build() collected.
+  void submit(Device& device, float logical_w, float logical_h, int pixel_w, int pixel_h, Color4F clear);
+  // Both, with statistics.
+  void render(Node* scene, Device& device, float logical_w, float logical_h, int pixel_w, int pixel_h,
+              Color4F clear);
+  const FrameStats& stats() const { return stats_; }
+  const DrawContext& context() const { return ctx_; }
+
+ private:
+  DrawContext ctx_;
+  FrameStats stats_;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,435 @@
+// The OpenGL ES 3.0 backend (GLSL ES 3.00, so the same code can later run on WebGL 2).
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "render/Device.h"
+
+namespace engine::detail {
+
+namespace {
+
+const char* kSpriteVs = R"(#version 300 es
+uniform mat4 u_proj;
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_proj * vec4(a_pos, 0.0, 1.0);
+}
+)";
+
+const char* kSpriteFs = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_tex;
+uniform float u_alpha_threshold;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  vec4 c = texture(u_tex, v_uv) * v_color;
+  if (c.a <= u_alpha_threshold) discard;
+  o_color = c;
+}
+)";
+
+const char* kMeshVs = R"(#version 300 es
+uniform mat4 u_mvp;
+uniform mat3 u_normal;
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+out vec2 v_uv;
+out vec3 v_normal;
+void main() {
+  v_uv = a_uv;
+  v_normal = u_normal * a_normal;
+  gl_Position = u_mvp * vec4(a_pos, 1.0);
+}
+)";
+
+// Lambert diffuse over an ambient floor, plus a Blinn-Phong highlight for a viewer looking
+// along -z (the projection is orthographic, so the view direction is the same everywhere).
+const char* kMeshFs = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_tex;
+uniform float u_opacity;
+uniform int u_lit;
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform float u_ambient;
+uniform float u_specular;
+uniform float u_shininess;
+in vec2 v_uv;
+in vec3 v_normal;
+out vec4 o_color;
+void main() {
+  vec4 t = texture(u_tex, v_uv);
+  vec3 rgb = t.rgb;
+  if (u_lit == 1) {
+    vec3 n = normalize(v_normal);
+    vec3 l = normalize(-u_light_dir);
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
+    float spec = u_specular * pow(max(dot(n, h), 0.0), u_shininess);
+    rgb = t.rgb * u_light_color * (u_ambient + (1.0 - u_ambient) * diffuse) + u_light_color * spec * t.a;
+  }
+  o_color = vec4(min(rgb, vec3(t.a)), t.a) * u_opacity;
+}
+)";
+
+GLuint compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    std::fprintf(stderr, "render: shader does not compile: %s\n", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vs, const char* fs) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+  if (!v || !f) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    std::fprintf(stderr, "render: shaders do not link: %s\n", log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+class GlDevice final : public Device {
+ public:
+  bool init() {
+    sprite_ = link(kSpriteVs, kSpriteFs);
+    mesh_ = link(kMeshVs, kMeshFs);
+    if (!sprite_ || !mesh_) return false;
+    u_proj_ = glGetUniformLocation(sprite_, "u_proj");
+    u_threshold_ = glGetUniformLocation(sprite_, "u_alpha_threshold");
+    glUseProgram(sprite_);
+    glUniform1i(glGetUniformLocation(sprite_, "u_tex"), 0);
+    glUseProgram(mesh_);
+    glUniform1i(glGetUniformLocation(mesh_, "u_tex"), 0);
+    m_mvp_ = glGetUniformLocation(mesh_, "u_mvp");
+    m_normal_ = glGetUniformLocation(mesh_, "u_normal");
+    m_opacity_ = glGetUniformLocation(mesh_, "u_opacity");
+    m_lit_ = glGetUniformLocation(mesh_, "u_lit");
+    m_dir_ = glGetUniformLocation(mesh_, "u_light_dir");
+    m_color_ = glGetUniformLocation(mesh_, "u_light_color");
+    m_ambient_ = glGetUniformLocation(mesh_, "u_ambient");
+    m_specular_ = glGetUniformLocation(mesh_, "u_specular");
+    m_shininess_ = glGetUniformLocation(mesh_, "u_shininess");
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+    glBindVertexArray(0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    return glGetError() == GL_NO_ERROR;
+  }
+
+  ~GlDevice() override {
+    for (auto& [id, m] : meshes_) {
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
+    }
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(sprite_);
+    glDeleteProgram(mesh_);
+  }
+
+  bool is_headless() const override { return false; }
+
+  uint32_t create_texture(int w, int h, const uint8_t* rgba, bool smooth) override {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    set_filter(smooth);
+    bound_texture_ = t;
+    return t;
+  }
+
+  void update_texture(uint32_t tex, int x, int y, int w, int h, const uint8_t* rgba) override {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    bound_texture_ = tex;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  }
+
+  void set_texture_smooth(uint32_t tex, bool smooth) override {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    bound_texture_ = tex;
+    set_filter(smooth);
+  }
+
+  void destroy_texture(uint32_t tex) override {
+    GLuint t = tex;
+    glDeleteTextures(1, &t);
+    if (bound_texture_ == tex) bound_texture_ = 0;
+  }
+
+  uint32_t create_mesh(const MeshVertex* v, size_t n, const uint32_t* idx, size_t ni) override {
+    GlMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(MeshVertex)), v, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ni * sizeof(uint32_t)), idx,
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+    glBindVertexArray(0);
+    const uint32_t id = ++next_mesh_;
+    meshes_[id] = m;
+    return id;
+  }
+
+  void destroy_mesh(uint32_t mesh) override {
+    auto it = meshes_.find(mesh);
+    if (it == meshes_.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    meshes_.erase(it);
+  }
+
+  void begin_frame(float logical_w, float logical_h, int pixel_w, int pixel_h, Color4F clear) override {
+    pixel_w_ = pixel_w;
+    pixel_h_ = pixel_h;
+    proj_ = mat4_ortho(logical_w, logical_h, 1000);
+    glViewport(0, 0, pixel_w, pixel_h);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
+    glClearDepthf(1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    stencil_ = {};
+    program_ = 0;
+    bound_texture_ = 0;
+    threshold_ = -2;
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  void upload_vertices(const Vertex2D* v, size_t n, const uint32_t* idx, size_t ni) override {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex2D)), v, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ni * sizeof(uint32_t)), idx,
+                 GL_STREAM_DRAW);
+    glBindVertexArray(0);
+  }
+
+  void begin_pass() override {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+
+  void clear_stencil_bit(uint8_t bit) override {
+    glStencilMask(bit);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    stencil_.write_bit = 0xff;  // force the next draw to set its stencil state again
+  }
+
+  void draw_triangles(uint32_t texture, uint32_t first, uint32_t count, const StencilState& s,
+                      float alpha_threshold) override {
+    if (count == 0) return;
+    use_program(sprite_);
+    if (!proj_set_) {
+      glUniformMatrix4fv(u_proj_, 1, GL_FALSE, proj_.data());
+      proj_set_ = true;
+    }
+    if (threshold_ != alpha_threshold) {
+      glUniform1f(u_threshold_, alpha_threshold);
+      threshold_ = alpha_threshold;
+    }
+    bind_texture(texture);
+    apply_stencil(s);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    ++draw_calls_;
+  }
+
+  void draw_mesh(const MeshDraw& d) override {
+    auto it = meshes_.find(d.mesh);
+    if (it == meshes_.end()) return;
+    use_program(mesh_);
+    glUniformMatrix4fv(m_mvp_, 1, GL_FALSE, d.mvp.data());
+    glUniformMatrix3fv(m_normal_, 1, GL_FALSE, d.normal_matrix.data());
+    glUniform1f(m_opacity_, d.opacity);
+    glUniform1i(m_lit_, d.light.lit ? 1 : 0);
+    glUniform3f(m_dir_, d.light.direction.x, d.light.direction.y, d.light.direction.z);
+    glUniform3f(m_color_, d.light.color.r, d.light.color.g, d.light.color.b);
+    glUniform1f(m_ambient_, d.light.ambient);
+    glUniform1f(m_specular_, d.light.specular);
+    glUniform1f(m_shininess_, d.light.shininess);
+    bind_texture(d.texture);
+    apply_stencil(d.stencil);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(d.mirrored ? GL_CW : GL_CCW);
+    if (d.in_2d_order) {
+      // Among 2D content a convex model needs no depth buffer: back faces are culled.
+      glDisable(GL_DEPTH_TEST);
+    } else {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LESS);
+      glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(it->second.vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.index_count), GL_UNSIGNED_INT, nullptr);
+    ++draw_calls_;
+  }
+
+  bool read_pixels(Image& out) override {
+    out.width = pixel_w_;
+    out.height = pixel_h_;
+    out.rgba.assign(static_cast<size_t>(pixel_w_) * pixel_h_ * 4, 0);
+    std::vector<uint8_t> rows(out.rgba.size());
+    glReadPixels(0, 0, pixel_w_, pixel_h_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    const size_t stride = static_cast<size_t>(pixel_w_) * 4;
+    for (int y = 0; y < pixel_h_; ++y)
+      std::copy_n(rows.data() + static_cast<size_t>(pixel_h_ - 1 - y) * stride, stride,
+                  out.rgba.data() + y * stride);
+    return true;
+  }
+
+  void end_frame() override {
+    glBindVertexArray(0);
+    proj_set_ = false;
+  }
+
+ private:
+  struct GlMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+  };
+
+  static void set_filter(bool smooth) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+  }
+
+  void use_program(GLuint p) {
+    if (program_ == p) return;
+    glUseProgram(p);
+    program_ = p;
+    if (p == sprite_) proj_set_ = false;
+  }
+
+  void bind_texture(uint32_t t) {
+    if (bound_texture_ == t) return;
+    glBindTexture(GL_TEXTURE_2D, t);
+    bound_texture_ = t;
+  }
+
+  void apply_stencil(const StencilState& s) {
+    if (s == stencil_) return;
+    stencil_ = s;
+    if (s.write_bit) {
+      glEnable(GL_STENCIL_TEST);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glStencilMask(s.write_bit);
+      glStencilFunc(GL_ALWAYS, s.write_bit, s.write_bit);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    } else {
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glStencilMask(0);
+      if (s.mask) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, s.ref, s.mask);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+      } else {
+        glDisable(GL_STENCIL_TEST);
+      }
+    }
+  }
+
+  GLuint sprite_ = 0, mesh_ = 0;
+  GLint u_proj_ = -1, u_threshold_ = -1;
+  GLint m_mvp_ = -1, m_normal_ = -1, m_opacity_ = -1, m_lit_ = -1, m_dir_ = -1, m_color_ = -1,
+        m_ambient_ = -1, m_specular_ = -1, m_shininess_ = -1;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::unordered_map<uint32_t, GlMesh> meshes_;
+  uint32_t next_mesh_ = 0;
+  int pixel_w_ = 0, pixel_h_ = 0;
+  Mat4 proj_{};
+  bool proj_set_ = false;
+  GLuint program_ = 0;
+  uint32_t bound_texture_ = 0;
+  float threshold_ = -2;
+  StencilState stencil_;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> create_gl_device() {
+  auto d = std::make_unique<GlDevice>();
+  if (!d->init()) return nullptr;
+  return d;
+}
+
+}  // namespace engine::detail

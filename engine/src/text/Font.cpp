@@ -1,0 +1,97 @@
+#include "text/Font.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "core/ResourceFiles.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine::detail {
+
+struct Font::Impl {
+  std::vector<uint8_t> data;
+  stbtt_fontinfo info{};
+  int ascent = 0, descent = 0, line_gap = 0;
+  mutable std::unordered_map<uint32_t, int> glyphs;
+};
+
+Font::Font(std::unique_ptr<Impl> impl, int id) : impl_(std::move(impl)), id_(id) {}
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::load(const std::string& path) {
+  static std::unordered_map<std::string, std::shared_ptr<Font>> cache;
+  static int next_id = 1;
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
+  auto impl = std::make_unique<Impl>();
+  if (!read_resource_bytes(path, impl->data) || impl->data.empty()) {
+    std::fprintf(stderr, "font: cannot read %s\n", path.c_str());
+    return nullptr;
+  }
+  const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+    std::fprintf(stderr, "font: %s is not a TrueType font\n", path.c_str());
+    return nullptr;
+  }
+  stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->line_gap);
+  auto font = std::make_shared<Font>(std::move(impl), next_id++);
+  cache.emplace(path, font);
+  return font;
+}
+
+int Font::glyph_index(uint32_t cp) const {
+  auto it = impl_->glyphs.find(cp);
+  if (it != impl_->glyphs.end()) return it->second;
+  const int g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+  impl_->glyphs.emplace(cp, g);
+  return g;
+}
+
+float Font::scale(float size) const {
+  return stbtt_ScaleForMappingEmToPixels(&impl_->info, size);
+}
+float Font::ascent(float size) const {
+  return impl_->ascent * scale(size);
+}
+float Font::descent(float size) const {
+  return impl_->descent * scale(size);
+}
+float Font::line_height(float size) const {
+  return (impl_->ascent - impl_->descent + impl_->line_gap) * scale(size);
+}
+
+float Font::advance(int glyph, float size) const {
+  int adv = 0, lsb = 0;
+  stbtt_GetGlyphHMetrics(&impl_->info, glyph, &adv, &lsb);
+  return adv * scale(size);
+}
+
+float Font::kerning(int g1, int g2, float size) const {
+  return stbtt_GetGlyphKernAdvance(&impl_->info, g1, g2) * scale(size);
+}
+
+Font::Bitmap Font::rasterize(int glyph, float size) const {
+  Bitmap b;
+  const float s = scale(size);
+  int x0, y0, x1, y1;
+  stbtt_GetGlyphBitmapBox(&impl_->info, glyph, s, s, &x0, &y0, &x1, &y1);
+  b.width = x1 - x0;
+  b.height = y1 - y0;
+  b.x0 = x0;
+  b.y0 = y0;
+  if (b.width <= 0 || b.height <= 0 || b.width > 4096 || b.height > 4096) {
+    b.width = b.height = 0;
+    return b;
+  }
+  b.coverage.resize(static_cast<size_t>(b.width) * b.height);
+  stbtt_MakeGlyphBitmap(&impl_->info, b.coverage.data(), b.width, b.height, b.width, s, s, glyph);
+  return b;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,385 @@
+// Render tests: small known scenes drawn offscreen and read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "RenderFixture.h"
+#include "engine/Camera.h"
+#include "engine/ClippingNode.h"
+#include "engine/DrawNode.h"
+#include "engine/Label.h"
+#include "engine/Model3D.h"
+#include "engine/NineSliceSprite.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
+
+namespace engine::test {
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+
+std::shared_ptr<Texture> texture(Image img) {
+  auto t = Texture::create(std::move(img));
+  t->set_smooth(false);  // pixel-exact edges
+  return t;
+}
+
+std::shared_ptr<Sprite> solid_sprite(int w, int h, Color4B c) {
+  return Sprite::create_with_texture(texture(solid_image(w, h, c)));
+}
+
+bool is(const Rgba& p, Color4B c, int tolerance = 2) {
+  return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+         std::abs(p.b - c.b) <= tolerance;
+}
+
+bool is_black(const Rgba& p) {
+  return p.r < 3 && p.g < 3 && p.b < 3;
+}
+
+// A UV sphere of radius 1 with normals and texture coordinates, as OBJ text.
+std::string sphere_obj(int rings, int sectors) {
+  std::ostringstream o;
+  const double pi = std::numbers::pi;
+  for (int r = 0; r <= rings; ++r) {
+    for (int s = 0; s <= sectors; ++s) {
+      const double th = pi * r / rings, ph = 2 * pi * s / sectors;
+      const double x = std::sin(th) * std::cos(ph), y = std::cos(th), z = std::sin(th) * std::sin(ph);
+      o << "v " << x << ' ' << y << ' ' << z << "\nvn " << x << ' ' << y << ' ' << z << "\nvt "
+        << static_cast<double>(s) / sectors << ' ' << 1 - static_cast<double>(r) / rings << '\n';
+    }
+  }
+  auto id = [&](int r, int s) { return r * (sectors + 1) + s + 1; };
+  for (int r = 0; r < rings; ++r) {
+    for (int s = 0; s < sectors; ++s) {
+      const int a = id(r, s), b = id(r + 1, s), c = id(r + 1, s + 1), d = id(r, s + 1);
+      // Counter-clockwise seen from outside.
+      o << "f " << a << '/' << a << '/' << a << ' ' << d << '/' << d << '/' << d << ' ' << c << '/' << c
+        << '/' << c << "\nf " << a << '/' << a << '/' << a << ' ' << c << '/' << c << '/' << c << ' ' << b
+        << '/' << b << '/' << b << '\n';
+    }
+  }
+  return o.str();
+}
+
+std::string write_sphere() {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("felt_sphere_" + std::to_string(::getpid()) + ".obj");
+  std::ofstream(path) << sphere_obj(24, 48);
+  return path.string();
+}
+
+class Render : public RenderTest {};
+
+TEST_F(Render, AnchorsPlaceTheContentAroundThePosition) {
+  struct Case {
+    Vec2 anchor;
+    int left, bottom;  // expected lower-left pixel of a 10 × 10 sprite placed at (30, 30)
+  };
+  const Case cases[] = {{{0, 0}, 30, 30}, {{0.5f, 0.5f}, 25, 25}, {{0, 1}, 30, 20}, {{1, 0}, 20, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "anchor " << c.anchor.x << "," << c.anchor.y);
+    scene->remove_all_children();
+    auto s = solid_sprite(10, 10, kRed);
+    s->set_anchor(c.anchor);
+    s->set_position(30, 30);
+    scene->add_child(s);
+    const Image img = frame();
+    EXPECT_TRUE(is(at(img, c.left, c.bottom), kRed));
+    EXPECT_TRUE(is(at(img, c.left + 9, c.bottom + 9), kRed));
+    EXPECT_TRUE(is_black(at(img, c.left - 1, c.bottom)));
+    EXPECT_TRUE(is_black(at(img, c.left, c.bottom - 1)));
+    EXPECT_TRUE(is_black(at(img, c.left + 10, c.bottom + 10)));
+  }
+}
+
+TEST_F(Render, PositiveRotationTurnsClockwiseOnScreen) {
+  // A bar pointing right from the centre; turned by 90 degrees it points down the screen.
+  auto bar = solid_sprite(20, 4, kGreen);
+  bar->set_anchor({0, 0.5f});
+  bar->set_position(32, 32);
+  bar->set_rotation(90);
+  scene->add_child(bar);
+  const Image img = frame();
+  keep(img, "rotation");
+  EXPECT_TRUE(is(at(img, 32, 20), kGreen)) << "below the centre";
+  EXPECT_TRUE(is_black(at(img, 32, 44))) << "not above";
+  EXPECT_TRUE(is_black(at(img, 44, 32))) << "no longer to the right";
+}
+
+TEST_F(Render, OpacityCascadesToDescendants) {
+  auto parent = Node::create();
+  parent->set_opacity(128);
+  auto child = solid_sprite(20, 20, kWhite);
+  parent->add_child(child);
+  auto plain = Node::create();
+  plain->set_opacity(128);
+  plain->set_cascade_opacity(false);
+  auto opaque = solid_sprite(20, 20, kWhite);
+  opaque->set_position(30, 0);
+  plain->add_child(opaque);
+  scene->add_child(parent);
+  scene->add_child(plain);
+  const Image img = frame();
+  EXPECT_NEAR(at(img, 10, 10).r, 128, 2);
+  EXPECT_EQ(at(img, 40, 10).r, 255);
+}
+
+TEST_F(Render, ClippingShowsChildrenOnlyInsideTheStencil) {
+  for (bool inverted : {false, true}) {
+    SCOPED_TRACE(inverted ? "inverted" : "normal");
+    scene->remove_all_children();
+    auto mask = DrawNode::create();
+    mask->draw_solid_rect({0, 0}, {32, 64}, {1, 1, 1, 1});
+    auto clip = ClippingNode::create(mask);
+    clip->set_inverted(inverted);
+    clip->add_child(solid_sprite(64, 64, kRed));
+    scene->add_child(clip);
+    const Image img = frame();
+    keep(img, inverted ? "clip_inverted" : "clip");
+    EXPECT_EQ(is(at(img, 10, 30), kRed), !inverted);
+    EXPECT_EQ(is(at(img, 50, 30), kRed), inverted);
+  }
+}
+
+TEST_F(Render, ClippingWithAnImageMaskIgnoresItsTransparentPixels) {
+  Image img = solid_image(64, 64, {255, 255, 255, 0});
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 20; ++x) img.rgba[(y * 64 + x) * 4 + 3] = 255;  // opaque on the left
+  auto clip = ClippingNode::create(Sprite::create_with_texture(texture(std::move(img))));
+  auto nested = ClippingNode::create(solid_sprite(64, 32, kWhite));  // the lower half
+  nested->add_child(solid_sprite(64, 64, kBlue));
+  clip->add_child(nested);
+  scene->add_child(clip);
+  const Image out = frame();
+  keep(out, "clip_nested");
+  EXPECT_TRUE(is(at(out, 10, 10), kBlue));
+  EXPECT_TRUE(is_black(at(out, 10, 50))) << "outside the inner mask";
+  EXPECT_TRUE(is_black(at(out, 40, 10))) << "outside the outer mask";
+}
+
+TEST_F(Render, NineSliceKeepsBordersAndStretchesTheCentre) {
+  // 12 × 12: 4-pixel borders, red on the left, blue elsewhere, green centre.
+  Image img = solid_image(12, 12, kBlue);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      uint8_t* p = img.rgba.data() + (y * 12 + x) * 4;
+      const Color4B c = (x >= 4 && x < 8 && y >= 4 && y < 8) ? kGreen : x < 4 ? kRed : kBlue;
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+    }
+  for (float sx : {1.0f, -1.0f}) {
+    SCOPED_TRACE(sx > 0 ? "plain" : "mirrored");
+    scene->remove_all_children();
+    auto n = NineSliceSprite::create_with_frame(SpriteFrame::create_whole(texture(img)), {4, 4, 4, 4});
+    EXPECT_EQ(n->content_size(), (Size{12, 12}));
+    n->set_content_size({40, 30});
+    n->set_anchor({0.5f, 0.5f});
+    n->set_position(32, 32);
+    n->set_scale(sx, 1);
+    scene->add_child(n);
+    const Image out = frame();
+    keep(out, sx > 0 ? "nine_slice" : "nine_slice_mirrored");
+    // The box spans x 12..51 and y 17..46.
+    const Color4B left = sx > 0 ? kRed : kBlue, right = sx > 0 ? kBlue : kRed;
+    EXPECT_TRUE(is(at(out, 12, 32), left));
+    EXPECT_TRUE(is(at(out, 15, 32), left));
+    EXPECT_TRUE(is(at(out, 16, 32), kGreen)) << "the left border stays 4 pixels wide";
+    EXPECT_TRUE(is(at(out, 47, 32), kGreen));
+    EXPECT_TRUE(is(at(out, 48, 32), right));
+    EXPECT_TRUE(is(at(out, 32, 18), kBlue)) << "bottom border";
+    EXPECT_TRUE(is(at(out, 32, 21), kGreen));
+    EXPECT_TRUE(is(at(out, 32, 45), kBlue)) << "top border";
+    EXPECT_TRUE(is_black(at(out, 11, 32)));
+    EXPECT_TRUE(is_black(at(out, 52, 32)));
+  }
+}
+
+TEST_F(Render, RotatedSheetFramesShowUpright) {
+  // An 8 × 4 sheet holding a 4 × 8 frame turned clockwise: its top (red) lies on the right.
+  Image sheet = solid_image(8, 4, kBlue);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 4; x < 8; ++x) {
+      uint8_t* p = sheet.rgba.data() + (y * 8 + x) * 4;
+      p[0] = 255;
+      p[2] = 0;
+    }
+  auto f = std::make_shared<SpriteFrame>();
+  f->texture = texture(std::move(sheet));
+  f->rect = {0, 0, 4, 8};
+  f->rotated = true;
+  f->original_size = {4, 8};
+  auto s = Sprite::create_with_frame(f);
+  s->set_position(10, 10);
+  scene->add_child(s);
+  const Image out = frame();
+  EXPECT_TRUE(is(at(out, 11, 16), kRed)) << "the top of the frame";
+  EXPECT_TRUE(is(at(out, 11, 11), kBlue)) << "the bottom";
+  EXPECT_TRUE(is_black(at(out, 14, 12)));
+}
+
+TEST_F(Render, DrawingPrimitives) {
+  auto d = DrawNode::create();
+  d->draw_solid_rect({2, 2}, {12, 12}, {1, 0, 0, 1});
+  d->draw_segment({20, 10}, {50, 10}, 4, {0, 1, 0, 1});
+  d->draw_solid_circle({32, 44}, 10, 0, {0, 0, 1, 0.5f});
+  d->draw_circle({10.5f, 44.5f}, 6, 0, {1, 1, 1, 1});
+  d->draw_quad_bezier({2, 60}, {32, 30}, {62, 60}, 16, {1, 1, 0, 1});
+  scene->add_child(d);
+  Image out = frame();
+  keep(out, "drawing");
+  EXPECT_TRUE(is(at(out, 7, 7), kRed));
+  EXPECT_TRUE(is(at(out, 35, 12), kGreen));
+  EXPECT_TRUE(is(at(out, 52, 10), kGreen)) << "round end past the end point";
+  EXPECT_TRUE(is_black(at(out, 55, 10)));
+  EXPECT_TRUE(is(at(out, 32, 44), {0, 0, 128, 255}, 3)) << "alpha per primitive";
+  EXPECT_TRUE(is_black(at(out, 10, 44))) << "an outline is hollow";
+  EXPECT_GT(at(out, 16, 44).r, 100);
+  EXPECT_GT(at(out, 32, 45).r + at(out, 32, 46).r, 100) << "the curve passes its middle at y = 45";
+  d->clear();
+  out = frame();
+  EXPECT_TRUE(is_black(at(out, 7, 7)));
+}
+
+TEST_F(Render, CamerasDrawInBitOrderAndOnlyTheirNodes) {
+  auto overlay = solid_sprite(20, 20, kBlue);
+  overlay->set_camera_mask(camera_bit(CameraFlag::user2));
+  overlay->set_position(20, 20);
+  auto lit_layer = solid_sprite(30, 30, kRed);
+  lit_layer->set_camera_mask(camera_bit(CameraFlag::user1));
+  auto plain = solid_sprite(64, 64, kGreen);  // added last, drawn first
+  scene->add_child(overlay);
+  scene->add_child(lit_layer);
+  scene->add_child(plain);
+  Image out = frame();
+  EXPECT_TRUE(is(at(out, 10, 10), kGreen)) << "no user cameras yet: only the default camera draws";
+  scene->add_child(Camera::create(CameraFlag::user1));
+  scene->add_child(Camera::create(CameraFlag::user2));
+  out = frame();
+  keep(out, "cameras");
+  EXPECT_TRUE(is(at(out, 10, 10), kRed));
+  EXPECT_TRUE(is(at(out, 25, 25), kBlue));
+  EXPECT_TRUE(is(at(out, 50, 50), kGreen));
+}
+
+class Render3D : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    if (IsSkipped()) return;
+    obj = write_sphere();
+    scene->add_child(Camera::create(CameraFlag::user1));
+    auto light = DirectionalLight::create({0, 0, -1}, {1, 1, 1, 1});
+    light->set_light_mask(camera_bit(CameraFlag::user1));
+    scene->add_child(light);
+  }
+  void TearDown() override {
+    RenderTest::TearDown();
+    if (!obj.empty()) std::filesystem::remove(obj);
+  }
+  std::shared_ptr<Model3D> ball(float radius) {
+    auto m = Model3D::create(obj);
+    EXPECT_TRUE(m);
+    m->set_texture(texture(solid_image(4, 4, {200, 200, 200, 255})));
+    m->set_scale(radius);
+    m->set_camera_mask(camera_bit(CameraFlag::user1));
+    return m;
+  }
+  std::string obj;
+};
+
+TEST_F(Render3D, LitSphereIsBrighterAtItsCentreAndCoversTheSpritesPixels) {
+  auto m = ball(25);
+  ASSERT_TRUE(m);
+  EXPECT_NEAR(m->content_size().width, 2, 0.01);
+  m->set_position(32, 32);
+  // A quarter turn must not change a sphere's outline.
+  m->set_rotation_quat({0, std::sin(0.4f), 0, std::cos(0.4f)});
+  scene->add_child(m);
+  const Image out = frame();
+  keep(out, "lit_sphere");
+  const Rgba centre = at(out, 32, 32), rim = at(out, 32 + 23, 32);
+  EXPECT_GT(centre.r, rim.r + 40) << "centre " << centre.r << " rim " << rim.r;
+  EXPECT_GT(rim.r, 20) << "ambient light reaches the rim";
+  EXPECT_GT(centre.r, 220) << "the highlight adds to the texture";
+  EXPECT_TRUE(is_black(at(out, 32 + 27, 32)));
+  EXPECT_TRUE(is_black(at(out, 32, 32 - 27)));
+  EXPECT_FALSE(is_black(at(out, 32, 32 - 23)));
+}
+
+TEST_F(Render3D, ModelsDrawAfterTheirCamerasFlatContentUnlessIn2dOrder) {
+  for (bool in_2d : {false, true}) {
+    SCOPED_TRACE(in_2d ? "2d order" : "3d pass");
+    scene->remove_child(scene->find_child("layer"));
+    auto layer = Node::create();
+    layer->set_name("layer");
+    auto m = ball(20);
+    m->set_position(32, 32);
+    m->set_draw_in_2d_order(in_2d);
+    auto cover = solid_sprite(64, 10, kGreen);
+    cover->set_position(0, 27);
+    cover->set_camera_mask(camera_bit(CameraFlag::user1));
+    layer->add_child(m);
+    layer->add_child(cover);
+    scene->add_child(layer);
+    const Image out = frame();
+    keep(out, in_2d ? "model_2d_order" : "model_3d_pass");
+    EXPECT_EQ(is(at(out, 32, 32), kGreen), in_2d);
+  }
+}
+
+TEST_F(Render, SpritesOfOneTextureGoOutInOneDrawCall) {
+  auto tex = texture(solid_image(4, 4, kWhite));
+  auto batch = SpriteBatchNode::create(tex);
+  for (int i = 0; i < 50; ++i) {
+    auto s = Sprite::create_with_texture(tex);
+    s->set_position(static_cast<float>(i % 10) * 6, static_cast<float>(i / 10) * 6);
+    batch->add_child(s);
+  }
+  scene->add_child(batch);
+  frame();
+  EXPECT_EQ(Application::instance().frame_stats().draw_calls, 1);
+  auto label = Label::create("one", "", 12);
+  auto label2 = Label::create("two", "", 20);
+  scene->add_child(label);
+  scene->add_child(label2);
+  frame();
+  EXPECT_EQ(Application::instance().frame_stats().draw_calls, 2) << "labels share the glyph atlas";
+}
+
+TEST_F(Render, LabelDrawsItsTextInsideItsBox) {
+  open(160, 48);
+  if (IsSkipped()) return;
+  auto l = Label::create("Felt 台球", "", 24);
+  l->set_text_color({255, 255, 0, 255});
+  l->set_bounds(150, 40);
+  l->set_horizontal_alignment(HAlign::center);
+  l->set_vertical_alignment(VAlign::middle);
+  l->set_position(5, 4);
+  scene->add_child(l);
+  const Image out = frame();
+  keep(out, "label");
+  int ink = 0, outside = 0;
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const Rgba p = pixel_at(out, x, y);
+      if (p.r > 128 && p.g > 128) {
+        ++ink;
+        if (x < 5 || x >= 155) ++outside;
+      }
+    }
+  EXPECT_GT(ink, 150);
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace engine::test
