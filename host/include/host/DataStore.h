@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The bridge's persistent key/value storage: one file per key in one directory, each replaced
+// atomically, so a save interrupted at any moment leaves the previous value or the new one.
+class DataStore {
+ public:
+  // The directory is created (private to the user) on the first save.
+  explicit DataStore(std::filesystem::path dir);
+
+  // False (with a log line) when the key is empty, the value is over 64 MiB or the file cannot
+  // be written; what was stored before is then unchanged.
+  bool save(std::string_view key, std::string_view value);
+
+  // The text saved under the key; "" when nothing is stored or it cannot be read (a file over
+  // 64 MiB is not read).
+  std::string read(std::string_view key) const;
+
+  const std::filesystem::path& dir() const { return _dir; }
+
+  // The file name that holds a key: letters, digits, "-" and "_" stay, every other byte becomes
+  // "%XX", so no key can name another directory, a hidden file or a temporary file; a very long
+  // key is cut and completed by a hash of the whole key. None for the empty key.
+  static std::optional<std::string> file_name_for_key(std::string_view key);
+
+ private:
+  bool ensure_dir();
+
+  std::filesystem::path _dir;
+  bool _dir_ready = false;
+};
+
+}  // namespace host

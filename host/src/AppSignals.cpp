@@ -1,0 +1,33 @@
+#include "host/AppSignals.h"
+
+#include <csignal>
+
+namespace host {
+namespace {
+
+volatile std::sig_atomic_t g_exit_signal = 0;
+
+extern "C" void on_exit_signal(int signal_number) {
+  g_exit_signal = signal_number;
+}
+
+}  // namespace
+
+void install_exit_signal_handlers() {
+  struct sigaction action {};
+  action.sa_handler = on_exit_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool exit_signal_received() {
+  return g_exit_signal != 0;
+}
+
+int exit_signal_number() {
+  return g_exit_signal;
+}
+
+}  // namespace host
