@@ -1,0 +1,278 @@
+// felt-contact --res DIR --out DIR
+// Writes contact_<p>.png for each resolution class: the class's images, every sprite-sheet frame
+// cut from the sheet, and the ball faces, each with its name, on a neutral checkerboard.
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <pugixml.hpp>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+  std::string name;
+  cairo_surface_t* surface = nullptr;  // premultiplied ARGB
+};
+
+cairo_surface_t* to_surface(const unsigned char* rgba, int w, int h, int stride, int x0, int y0, int cw,
+                            int ch) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
+  cairo_surface_flush(s);
+  unsigned char* d = cairo_image_surface_get_data(s);
+  int ds = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < ch; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(d + size_t(y) * ds);
+    for (int x = 0; x < cw; ++x) {
+      int sx = x0 + x, sy = y0 + y;
+      if (sx < 0 || sy < 0 || sx >= w || sy >= h) {
+        row[x] = 0;
+        continue;
+      }
+      const unsigned char* p = rgba + size_t(sy) * stride + size_t(sx) * 4;
+      uint32_t a = p[3];
+      row[x] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+    }
+  }
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
+cairo_surface_t* load(const fs::path& p) {
+  int w, h, n;
+  unsigned char* data = stbi_load(p.string().c_str(), &w, &h, &n, 4);
+  if (!data) return nullptr;
+  cairo_surface_t* s = to_surface(data, w, h, w * 4, 0, 0, w, h);
+  stbi_image_free(data);
+  return s;
+}
+
+bool parse_rect(const std::string& s, int& x, int& y, int& w, int& h) {
+  return std::sscanf(s.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) == 4;
+}
+
+// The sheet's frames, cut out; false when the plist or its image is unreadable.
+bool load_sheet(const fs::path& plist, const fs::path& png, std::vector<Picture>& out) {
+  pugi::xml_document doc;
+  if (!doc.load_file(plist.string().c_str())) return false;
+  int w, h, n;
+  unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &n, 4);
+  if (!data) return false;
+  pugi::xml_node frames;
+  for (pugi::xml_node k = doc.child("plist").child("dict").child("key"); k; k = k.next_sibling("key"))
+    if (std::string(k.text().get()) == "frames") frames = k.next_sibling("dict");
+  for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
+    pugi::xml_node d = k.next_sibling("dict");
+    for (pugi::xml_node fk = d.child("key"); fk; fk = fk.next_sibling("key")) {
+      if (std::string(fk.text().get()) != "frame") continue;
+      int x, y, fw, fh;
+      if (!parse_rect(fk.next_sibling("string").text().get(), x, y, fw, fh)) continue;
+      std::string name = k.text().get();
+      out.push_back({name, to_surface(data, w, h, w * 4, x, y, fw, fh)});
+    }
+  }
+  stbi_image_free(data);
+  return true;
+}
+
+class Sheet {
+ public:
+  Sheet(int width, cairo_font_face_t* font) : _w(width), _font(font) {}
+
+  // Lays out pictures in rows; big ones get a wide cell.
+  void section(const std::string& title, const std::vector<Picture>& pics, double cellW, double cellH) {
+    _items.push_back({title, {}, cellW, cellH});
+    _items.back().pics = pics;
+  }
+
+  void write(const fs::path& path) {
+    const double margin = 24, label = 22, titleH = 44;
+    // First pass: measure.
+    double y = margin;
+    for (auto& s : _items) {
+      y += titleH;
+      int perRow = std::max(1, int((_w - 2 * margin) / s.cellW));
+      int rows = int((s.pics.size() + size_t(perRow) - 1) / size_t(perRow));
+      y += rows * (s.cellH + label + 12) + 12;
+    }
+    int h = int(y + margin);
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, _w, h);
+    cairo_t* cr = cairo_create(surf);
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, fo);
+    cairo_font_options_destroy(fo);
+    cairo_set_source_rgb(cr, 0.16, 0.17, 0.19);
+    cairo_paint(cr);
+    cairo_set_font_face(cr, _font);
+    y = margin;
+    for (auto& s : _items) {
+      cairo_set_source_rgb(cr, 0.95, 0.8, 0.45);
+      cairo_set_font_size(cr, 26);
+      cairo_move_to(cr, margin, y + 30);
+      cairo_show_text(cr, s.title.c_str());
+      y += titleH;
+      int perRow = std::max(1, int((_w - 2 * margin) / s.cellW));
+      for (size_t i = 0; i < s.pics.size(); ++i) {
+        double cx = margin + double(i % size_t(perRow)) * s.cellW;
+        double cy = y + double(i / size_t(perRow)) * (s.cellH + label + 12);
+        draw_cell(cr, s.pics[i], cx, cy, s.cellW - 12, s.cellH, label);
+      }
+      int rows = int((s.pics.size() + size_t(perRow) - 1) / size_t(perRow));
+      y += rows * (s.cellH + label + 12) + 12;
+    }
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(surf, path.string().c_str());
+    cairo_surface_destroy(surf);
+  }
+
+ private:
+  struct Section {
+    std::string title;
+    std::vector<Picture> pics;
+    double cellW, cellH;
+  };
+
+  void draw_cell(cairo_t* cr, const Picture& p, double x, double y, double w, double h, double label) {
+    // Checkerboard so that white and transparent parts both show.
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    for (int j = 0; j * 12 < h; ++j)
+      for (int i = 0; i * 12 < w; ++i) {
+        double v = ((i + j) % 2) ? 0.30 : 0.24;
+        cairo_set_source_rgb(cr, v, v, v + 0.02);
+        cairo_rectangle(cr, x + i * 12, y + j * 12, 12, 12);
+        cairo_fill(cr);
+      }
+    if (p.surface) {
+      double iw = cairo_image_surface_get_width(p.surface), ih = cairo_image_surface_get_height(p.surface);
+      double k = std::min({1.0, (w - 8) / iw, (h - 8) / ih});
+      cairo_translate(cr, x + (w - iw * k) / 2, y + (h - ih * k) / 2);
+      cairo_scale(cr, k, k);
+      cairo_set_source_surface(cr, p.surface, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+      cairo_paint(cr);
+    }
+    cairo_restore(cr);
+    std::string text = p.name;
+    if (p.surface) {
+      char size[48];
+      std::snprintf(size, sizeof size, "  %dx%d", cairo_image_surface_get_width(p.surface),
+                    cairo_image_surface_get_height(p.surface));
+      text += size;
+    } else {
+      text += "  (unreadable)";
+    }
+    cairo_set_font_size(cr, 14);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, text.c_str(), &te);
+    double fs = te.width > w ? 14 * w / te.width : 14;
+    cairo_set_font_size(cr, fs);
+    cairo_set_source_rgb(cr, p.surface ? 0.9 : 1.0, p.surface ? 0.9 : 0.3, p.surface ? 0.92 : 0.3);
+    cairo_move_to(cr, x, y + h + label - 6);
+    cairo_show_text(cr, text.c_str());
+  }
+
+  int _w;
+  cairo_font_face_t* _font;
+  std::vector<Section> _items;
+};
+
+std::vector<fs::path> files_in(const fs::path& dir, const std::vector<std::string>& exts) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(dir, ec))
+    if (e.is_regular_file() &&
+        std::find(exts.begin(), exts.end(), e.path().extension().string()) != exts.end())
+      out.push_back(e.path());
+  std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) {
+    std::string sa = a.stem().string(), sb = b.stem().string();
+    bool na = !sa.empty() && std::isdigit((unsigned char)sa[0]),
+         nb = !sb.empty() && std::isdigit((unsigned char)sb[0]);
+    if (na && nb) return std::stoi(sa) < std::stoi(sb);
+    return a.filename() < b.filename();
+  });
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path res, out;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--res") res = argv[i + 1];
+    if (a == "--out") out = argv[i + 1];
+  }
+  if (res.empty() || out.empty()) {
+    std::fprintf(stderr, "felt-contact: usage: felt-contact --res DIR --out DIR\n");
+    return 2;
+  }
+  FT_Library lib;
+  FT_Face face;
+  if (FT_Init_FreeType(&lib) ||
+      FT_New_Face(lib, (res / "font" / "DejaVuSans.ttf").string().c_str(), 0, &face)) {
+    std::fprintf(stderr, "felt-contact: cannot read font/DejaVuSans.ttf under %s\n", res.string().c_str());
+    return 1;
+  }
+  cairo_font_face_t* font = cairo_ft_font_face_create_for_ft_face(face, 0);
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  int failures = 0;
+  for (int p : {1080, 720, 540}) {
+    std::string cls = "ir_" + std::to_string(p);
+    Sheet sheet(2400, font);
+    std::vector<Picture> big, panels;
+    for (const fs::path& f : files_in(res / "image_file" / cls, {".png", ".jpg"})) {
+      Picture pic{f.filename().string(), load(f)};
+      failures += pic.surface ? 0 : 1;
+      (f.filename().string().rfind("image9_", 0) == 0 ? panels : big).push_back(pic);
+    }
+    sheet.section("image_file/" + cls + "/  (preloaded images)", big, 780, 440);
+    sheet.section("image_file/" + cls + "/  (nine-slice panels)", panels, 230, 170);
+    std::vector<Picture> frames;
+    if (!load_sheet(res / "image_sheet" / "1" / (cls + ".plist"), res / "image_sheet" / "1" / (cls + ".png"),
+                    frames)) {
+      std::fprintf(stderr, "felt-contact: the sheet of %s is unreadable\n", cls.c_str());
+      ++failures;
+    }
+    std::vector<Picture> wide, small;
+    for (Picture& f : frames) {
+      if (f.name.rfind("image_sheet/1/", 0) == 0) f.name = f.name.substr(14);
+      (cairo_image_surface_get_width(f.surface) > 300 * p / 1080.0 ? wide : small).push_back(f);
+    }
+    sheet.section("image_sheet/1/" + cls + "  (wide frames)", wide, 560, 170);
+    sheet.section("image_sheet/1/" + cls + "  (frames)", small, 190, 150);
+    std::vector<Picture> balls;
+    for (const fs::path& f : files_in(res / "image_file" / "3d" / "ball", {".png"})) {
+      Picture pic{f.filename().string(), load(f)};
+      failures += pic.surface ? 0 : 1;
+      balls.push_back(pic);
+    }
+    sheet.section("image_file/3d/ball/  (face textures, equirectangular)", balls, 290, 150);
+    fs::path target = out / ("contact_" + std::to_string(p) + ".png");
+    sheet.write(target);
+    std::printf("felt-contact: wrote %s\n", target.string().c_str());
+    for (auto* list : {&big, &panels, &frames, &balls})
+      for (Picture& pic : *list)
+        if (pic.surface) cairo_surface_destroy(pic.surface);
+  }
+  cairo_font_face_destroy(font);
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+  return failures == 0 ? 0 : 1;
+}
