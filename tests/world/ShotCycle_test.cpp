@@ -182,7 +182,9 @@ TEST_F(ShotCycle, BreakRunsToRestWithItsPotsInOrder) {
   EXPECT_EQ(v._cueShotResult.ballCollisions[0]->ballA->no, 0);
   EXPECT_EQ(v._cueShotResult.ballCollisions[0]->ballB->no, 1);
   for (int no : reported) {
-    if (no != 0) EXPECT_TRUE(WorldView::hasNumber(v._pool->ballsInPacket, no));
+    if (no != 0) {
+      EXPECT_TRUE(WorldView::hasNumber(v._pool->ballsInPacket, no));
+    }
   }
   EXPECT_EQ(v._pool->ballsOnTable.size() + v._pool->ballsInPacket.size(), 16u);
   // Balls that moved have rolled.
