@@ -105,6 +105,22 @@ TEST_F(Render, AnchorsPlaceTheContentAroundThePosition) {
   }
 }
 
+TEST_F(Render, SavedFramesReadBackAsTheyWereDrawn) {
+  auto s = solid_sprite(16, 8, kBlue);
+  s->set_position(4, 50);  // near the top: PNG rows start there
+  scene->add_child(s);
+  const auto path =
+      std::filesystem::temp_directory_path() / ("felt_frame_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(Application::instance().save_frame_png(path.string()));
+  const Image back = load_image(path.string());
+  std::filesystem::remove(path);
+  ASSERT_EQ(back.width, 64);
+  ASSERT_EQ(back.height, 64);
+  EXPECT_TRUE(is(pixel_at(back, 5, 64 - 51), kBlue));
+  EXPECT_TRUE(is_black(pixel_at(back, 5, 64 - 49)));
+  EXPECT_EQ(pixel_at(back, 40, 40).a, 255) << "frames are opaque";
+}
+
 TEST_F(Render, PositiveRotationTurnsClockwiseOnScreen) {
   // A bar pointing right from the centre; turned by 90 degrees it points down the screen.
   auto bar = solid_sprite(20, 4, kGreen);

@@ -79,8 +79,8 @@ void main() {
     vec3 l = normalize(-u_light_dir);
     float diffuse = max(dot(n, l), 0.0);
     vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
-    float spec = u_specular * pow(max(dot(n, h), 0.0), u_shininess);
-    rgb = t.rgb * u_light_color * (u_ambient + (1.0 - u_ambient) * diffuse) + u_light_color * spec * t.a;
+    float highlight = u_specular * pow(max(dot(n, h), 0.0), u_shininess);
+    rgb = t.rgb * u_light_color * (u_ambient + (1.0 - u_ambient) * diffuse) + u_light_color * highlight * t.a;
   }
   o_color = vec4(min(rgb, vec3(t.a)), t.a) * u_opacity;
 }
