@@ -259,6 +259,7 @@ void MyPoolWorld::destroy() {
 bool MyPoolWorld::sg_setBall(int slot, int no, double x, double y) {
   if (slot < 0 || slot >= TRIAL_SLOTS)
     return fail("sg_setBall: slot " + std::to_string(slot) + " is not 0 or 1");
+  if (no < 0) return fail("sg_setBall: ball number " + std::to_string(no) + " is negative");
   if (!finite(x) || !finite(y)) return fail("sg_setBall: position must be finite numbers");
   int live = _live->index_of(no);
   Ball& b = _trial->ball(slot);

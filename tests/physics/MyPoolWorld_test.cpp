@@ -232,6 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"moved_unknown_ball", [](MyPoolWorld& w) { return w.setBallToMovedMode(12, 1); }},
         BadCall{"moved_bad_mode", [](MyPoolWorld& w) { return w.setBallToMovedMode(5, 2); }},
         BadCall{"trial_bad_slot", [](MyPoolWorld& w) { return w.sg_setBall(2, 0, 400, 400); }},
+        BadCall{"trial_negative_ball", [](MyPoolWorld& w) { return w.sg_setBall(0, -1, 400, 400); }},
         BadCall{"trial_zero_direction", [](MyPoolWorld& w) { return w.sg_shotCueBall(0, 0, 24); }},
         BadCall{"trial_step_nan", [](MyPoolWorld& w) { return w.sg_step(NAN, 6, 8, 3); }}),
     [](const auto& info) { return std::string(info.param.name); });
