@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "SimRunner.h"
 
@@ -362,3 +363,38 @@ INSTANTIATE_TEST_SUITE_P(
             "cylinder_on_ball",
             R"({"balls": [{"no": 0, "x": 400, "y": 400}], "cylinders": [{"x": 410, "y": 400, "r": 20}]})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Scattered balls, each thrown at up to twice the strongest shot in a random direction, some
+// rolling, some sliding: nothing overlaps, nothing leaves the table, energy never rises, and
+// everything comes to rest within a minute. A fixed seed keeps the cases the same every run.
+TEST(PhysicsTruths, RandomScattersStaySound) {
+  std::mt19937 rng(20261223);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int round = 0; round < 8; ++round) {
+    json balls = json::array();
+    std::vector<std::pair<double, double>> placed;
+    while (placed.size() < 16) {
+      double x = 96 + unit(rng) * (1704 - 96), y = 96 + unit(rng) * (876 - 96);
+      bool clear = true;
+      for (const auto& [px, py] : placed) clear = clear && std::hypot(x - px, y - py) >= 2 * R;
+      if (!clear) continue;
+      double speed = unit(rng) * 18.0 * UNITS_PER_METRE, angle = unit(rng) * 2 * M_PI;
+      if (placed.size() % 3 == 2) speed = 0.0;  // some stand still
+      balls.push_back(ball(int(placed.size()), x, y, speed * std::cos(angle), speed * std::sin(angle),
+                           placed.size() % 2 ? "roll" : "none"));
+      placed.emplace_back(x, y);
+    }
+    json sc = {{"balls", balls}, {"energy", true}, {"trace", true}};
+    SimRun run = run_sim(sc);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string what = "round " + std::to_string(round);
+    double before = run.doc["startEnergy"];
+    for (const json& e : run.doc["events"]) {
+      EXPECT_LE(e["energy"].get<double>(), before * (1 + 1e-12)) << what << " at t=" << e["t"];
+      before = e["energy"];
+    }
+    for (const json& frame : run.doc["frames"]) expect_sound_state(frame, what);
+    for (const json& end : run.doc["final"]) EXPECT_TRUE(rests_on_table(end)) << what << ": " << end.dump();
+    ASSERT_TRUE(run.doc["restTime"].is_number()) << what;
+  }
+}
