@@ -25,9 +25,12 @@ inline constexpr double SPIN_FRICTION = 0.044;
 
 // Ball-to-ball: phenolic balls are nearly elastic.
 inline constexpr double BALL_RESTITUTION = 0.95;
-// Ball-to-ball surface friction: a cut shot throws the object ball a degree or two off the line
-// of centres, as it does on a real table.
-inline constexpr double BALL_FRICTION = 0.06;
+// Ball-to-ball surface friction falls with the sliding speed between the surfaces, as measured on
+// phenolic balls (Alciatore): mu = A + B exp(-C v), v in m/s. A slow cut throws the object ball
+// up to about 5 degrees off the line of centres, a firm one a degree or two.
+inline constexpr double BALL_FRICTION_FLOOR = 0.00995;  // A
+inline constexpr double BALL_FRICTION_SLOW = 0.108;     // B
+inline constexpr double BALL_FRICTION_FADE = 1.088;     // C, per m/s
 
 // Cushion (and jaw, rim, cylinder): rubber returns about 80% of the normal speed.
 inline constexpr double CUSHION_RESTITUTION = 0.8;

@@ -91,7 +91,8 @@ void resolve_balls(Ball& a, Ball& b, double restitution) {
   Vec3 slip_t = slip - nn * dot(slip, nn);
   double st = length(slip_t);
   if (st <= 0.0) return;
-  double jt = std::min(BALL_FRICTION * jn, st / 7.0);
+  double mu = BALL_FRICTION_FLOOR + BALL_FRICTION_SLOW * std::exp(-BALL_FRICTION_FADE * st * UNIT_METRES);
+  double jt = std::min(mu * jn, st / 7.0);
   Vec3 impulse = slip_t * (-jt / st);  // on a; b gets the opposite
   a.v = a.v + flat(impulse);
   b.v = b.v - flat(impulse);

@@ -100,9 +100,9 @@ TEST_P(StunHit, StopsTheCueBall) {
 INSTANTIATE_TEST_SUITE_P(Speeds, StunHit, ::testing::Values(1.0, 2.0, 4.0));
 
 // A stun cut: the balls part at about right angles. Two known effects close the angle: restitution
-// 0.95 by atan(0.025 cot(cut)), 2.5 degrees at a 30 degree cut, and throw (ball friction 0.06),
-// which turns the object ball up to 3.5 degrees towards the cue ball's path and the cue ball by
-// as much towards the line of centres. So 90 -7/+2 degrees.
+// 0.95 by atan(0.025 cot(cut)), 2.5 degrees at a 30 degree cut, and throw (ball friction about 0.06 at this
+// speed), which turns the object ball up to 3.5 degrees towards the cue ball's path and the cue ball by as
+// much towards the line of centres. So 90 -7/+2 degrees.
 class StunCut : public ::testing::TestWithParam<double> {};
 
 TEST_P(StunCut, PartsAtRightAngles) {

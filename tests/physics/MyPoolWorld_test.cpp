@@ -142,6 +142,25 @@ TEST_F(Fixture, TrialRunLeavesTheLiveWorldAlone) {
   EXPECT_EQ(world.onFrame(0.02, 6, 8, ""), "") << "the live balls have not moved";
 }
 
+// The guide draws the object ball's departure from one trial frame: on a 30 degree cut it leaves
+// along the line of centres, turned by throw (a few degrees) towards the cue ball's path.
+TEST_F(Fixture, TrialRunGivesTheDepartureOfACut) {
+  const double cut = 30.0 * M_PI / 180.0;
+  const double gx = 700, gy = 300;  // ghost ball: where the cue ball touches
+  const double bx = gx + 48 * std::cos(cut), by = gy + 48 * std::sin(cut);
+  ASSERT_TRUE(world.sg_setBall(0, 0, gx - 24, gy));
+  ASSERT_TRUE(world.sg_setBall(1, 9, bx, by));
+  ASSERT_TRUE(world.sg_shotCueBall(1, 0, 24));
+  ASSERT_TRUE(world.sg_step(0.02, 6, 8, 3));
+  std::string trial = world.sg_getBall(1);
+  double x = std::stod(trial.substr(0, trial.find(',')));
+  double y = std::stod(trial.substr(trial.find(',') + 1));
+  ASSERT_GT(std::hypot(x - bx, y - by), 5.0) << trial;
+  double departure = std::atan2(y - by, x - bx) * 180.0 / M_PI;
+  EXPECT_GT(departure, 30.0 - 5.0);
+  EXPECT_LT(departure, 30.0 + 0.5);
+}
+
 TEST(MyPoolWorldDeterminism, SameInputsGiveTheSameAnswers) {
   std::string rack = "1,486,486,0,24";
   const double dx = 43.2, dy = 26;
