@@ -112,6 +112,38 @@ TEST_F(Fixture, PottedBallIsReportedOnceAndLeavesUntilPlacedBack) {
   EXPECT_EQ((*back)["x"], 1000);
 }
 
+// The table view's pot animation: on a pot it puts the ball in moved mode and sends its animated
+// positions every frame, then hands it back; the shot still ends once, without errors.
+TEST_F(Fixture, PotAnimationCycle) {
+  ASSERT_TRUE(world.setBallPosition(0, 300, 300));
+  ASSERT_TRUE(world.shotCueBall(225, 30, 0, 100));
+  std::string sync;
+  int statics = 0, animated = 0;
+  for (int f = 0; f < 3000 && statics == 0; ++f) {
+    std::string a = world.onFrame(0.02, 6, 8, sync);
+    ASSERT_EQ(world.get_lastError(), "");
+    if (a.empty()) continue;
+    json doc = json::parse(a);
+    statics += doc["onEnterStatic"] != 0;
+    if (!doc["collisions"]["BH"].empty()) {
+      ASSERT_EQ(doc["collisions"]["BH"][0], 9);
+      ASSERT_TRUE(world.setBallToMovedMode(9, 1));
+      animated = 10;
+    }
+    if (animated > 0) {
+      sync = "9," + std::to_string(54 + animated) + "," + std::to_string(54 + animated);
+      if (--animated == 0) {
+        sync.clear();
+        ASSERT_TRUE(world.setBallToMovedMode(9, 0));
+      }
+    }
+  }
+  EXPECT_EQ(statics, 1);
+  ASSERT_TRUE(world.shotCueBall(0, 20, 0, 100));
+  json doc = json::parse(world.onFrame(0.02, 6, 8, ""));
+  EXPECT_EQ(ball_in(doc, 9), nullptr) << "a potted ball stays out until it is placed back";
+}
+
 TEST_F(Fixture, MovedBallFollowsSyncAndTouchesNothing) {
   ASSERT_TRUE(world.setBallToMovedMode(5, 1));
   ASSERT_TRUE(world.shotCueBall(0, 40, 0, 276));
