@@ -38,6 +38,11 @@ inline constexpr double CUSHION_RESTITUTION = 0.8;
 // angle and on the side spin.
 inline constexpr double CUSHION_FRICTION = 0.2;
 
+// The cushion's nose touches the ball 2/5 of its radius above the centre (the usual 7/5 r above
+// the cloth), so a rolling ball's top spin adds a little to its rebound and is partly taken off.
+// Jaws and pocket rims share the profile.
+inline constexpr double CUSHION_LIFT = 0.4;
+
 // The strike. The player's strongest shot, power 76.8, is a hard break of about 9 m/s; speed
 // grows linearly with power (the power bar feels even), and nothing leaves the tip faster than
 // MAX_CUE_SPEED, the top of a professional break.

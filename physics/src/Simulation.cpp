@@ -100,22 +100,27 @@ void resolve_balls(Ball& a, Ball& b, double restitution) {
   b.w = b.w + cross(rb, impulse * -1.0) * (1.0 / inertia(b));
 }
 
-// A ball against a fixed surface whose normal n points from the surface to the ball.
-void resolve_fixed(Ball& b, Vec2 n, double restitution) {
+// A ball against a fixed surface whose horizontal normal n points from the surface to the ball.
+// The surface touches the ball nose * r above its equator (a cushion's nose sits above the
+// centre), so its push points partly down into the cloth; the cloth takes that part, and the
+// restitution applies to the horizontal normal speed. Friction at the contact acts on the spin
+// about every axis: side spin turns the rebound, top and back spin change its speed.
+void resolve_fixed(Ball& b, Vec2 n, double restitution, double nose) {
   double vn = dot(b.v, n);
   if (vn >= 0.0) return;
   if (-vn < RESTITUTION_THRESHOLD_SPEED) restitution = 0.0;
-  double jn = -(1.0 + restitution) * vn;
-  b.v = b.v + n * jn;
-  Vec3 nn = lift(n);
-  Vec3 r = nn * -b.radius;
+  double level = std::sqrt(1.0 - nose * nose);
+  Vec3 m{n.x * level, n.y * level, nose};  // push direction on the ball (z points into the cloth)
+  Vec3 r = m * -b.radius;                  // centre to contact point
+  double jn = -(1.0 + restitution) * vn / level;
+  b.v = b.v + n * (jn * level);
   Vec3 slip = lift(b.v) + cross(b.w, r);
-  Vec3 slip_t = slip - nn * dot(slip, nn);
+  Vec3 slip_t = slip - m * dot(slip, m);
   double st = length(slip_t);
   if (st <= 0.0) return;
   double jt = std::min(CUSHION_FRICTION * jn, st / 3.5);
   Vec3 impulse = slip_t * (-jt / st);
-  b.v = b.v + flat(impulse);
+  b.v = b.v + flat(impulse);  // the vertical part is taken by the cloth (or ignored as a hop)
   b.w = b.w + cross(r, impulse) * (1.0 / inertia(b));
 }
 
@@ -478,7 +483,7 @@ void Simulation::resolve_contact(const Contact& c) {
       break;
     }
     case Contact::Kind::Segment:
-      resolve_fixed(b, c.normal, jammed ? 0.0 : CUSHION_RESTITUTION);
+      resolve_fixed(b, c.normal, jammed ? 0.0 : CUSHION_RESTITUTION, CUSHION_LIFT);
       event.kind = ContactKind::Cushion;
       break;
     case Contact::Kind::Point:
@@ -487,8 +492,10 @@ void Simulation::resolve_contact(const Contact& c) {
       Vec2 n = b.p - c.point;
       double len = length(n);
       n = len > 0.0 ? n * (1.0 / len) : Vec2{0.0, -1.0};
-      resolve_fixed(b, n, jammed ? 0.0 : CUSHION_RESTITUTION);
-      event.kind = c.kind == Contact::Kind::Cylinder ? ContactKind::Cylinder : ContactKind::Cushion;
+      // Cylinders are posts standing on the cloth: they meet the ball at its equator.
+      bool post = c.kind == Contact::Kind::Cylinder;
+      resolve_fixed(b, n, jammed ? 0.0 : CUSHION_RESTITUTION, post ? 0.0 : CUSHION_LIFT);
+      event.kind = post ? ContactKind::Cylinder : ContactKind::Cushion;
       break;
     }
     case Contact::Kind::Hole:
@@ -503,7 +510,7 @@ void Simulation::resolve_contact(const Contact& c) {
         Vec2 n = b.p - c.point;
         double len = length(n);
         n = len > 0.0 ? n * (1.0 / len) : Vec2{0.0, 1.0};
-        resolve_fixed(b, n, jammed ? 0.0 : CUSHION_RESTITUTION);
+        resolve_fixed(b, n, jammed ? 0.0 : CUSHION_RESTITUTION, 0.0);
         event.kind = ContactKind::Cushion;
       }
       break;
