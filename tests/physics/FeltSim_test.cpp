@@ -187,6 +187,37 @@ INSTANTIATE_TEST_SUITE_P(
                       PotCase{4, 900, 400, 900, 42, 1.0}, PotCase{4, 900, 400, 900, 42, 4.0},
                       PotCase{5, 900, 600, 900, 930, 1.0}, PotCase{5, 900, 600, 900, 930, 4.0}));
 
+// A ball driven straight into a cushion comes back with about 80% of its speed (the cushion's
+// restitution) when it arrives without spin, a few percent less because the nose, above the
+// centre, grips the ball as it leaves (0.76 for this cushion). Arriving with natural roll, its
+// top spin drives against the nose and adds a little: faster than a stunned ball, never faster
+// than it came.
+struct ReboundCase {
+  const char* spin;
+  double low, high;  // rebound speed / incoming speed
+};
+
+class CushionRebound : public ::testing::TestWithParam<ReboundCase> {};
+
+TEST_P(CushionRebound, KeepsItsShareOfSpeed) {
+  double v = 2.0 * UNITS_PER_METRE;
+  // Two units from the cushion, so the stunned ball has no time to pick up roll.
+  json sc = {{"balls", {ball(1, 1702, CENTRE_Y, v, 0, GetParam().spin)}}};
+  SimRun run = run_sim(sc);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json* hit = first_event(run.doc, "cushion");
+  ASSERT_NE(hit, nullptr);
+  const json& b = (*hit)["balls"][0];
+  EXPECT_LT(b["vx"].get<double>(), 0.0);
+  double ratio = speed(b) / v;
+  EXPECT_GE(ratio, GetParam().low);
+  EXPECT_LE(ratio, GetParam().high);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spins, CushionRebound,
+                         ::testing::Values(ReboundCase{"none", 0.72, 0.82}, ReboundCase{"roll", 0.82, 0.95}),
+                         [](const auto& info) { return std::string(info.param.spin); });
+
 // Rattling: a ball rolled along the side cushion into the corner clips the pocket. Slowly it sinks
 // over the edge; fast it crosses the hole before it can sink and the far edge throws it back out.
 struct RailCase {
