@@ -1,6 +1,7 @@
 #include "physics/MyPoolWorld.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -27,17 +28,24 @@ std::string number_text(double v) {
 }
 
 void append_ball(std::string& out, const Ball& b) {
-  out += "{\"no\":";
-  append_number(out, b.no);
-  out += ",\"x\":";
-  append_fixed(out, b.p.x);
-  out += ",\"y\":";
-  append_fixed(out, b.p.y);
-  out += ",\"vx\":";
-  append_fixed(out, b.v.x);
-  out += ",\"vy\":";
-  append_fixed(out, b.v.y);
-  out += '}';
+  char buf[160];
+  char* p = buf;
+  auto put = [&p](const char* text) {
+    while (*text) *p++ = *text++;
+  };
+  put("{\"no\":");
+  auto [end, ec] = std::to_chars(p, buf + 24, b.no);
+  p = end;
+  put(",\"x\":");
+  p = write_fixed(p, b.p.x);
+  put(",\"y\":");
+  p = write_fixed(p, b.p.y);
+  put(",\"vx\":");
+  p = write_fixed(p, b.v.x);
+  put(",\"vy\":");
+  p = write_fixed(p, b.v.y);
+  *p++ = '}';
+  out.append(buf, p);
 }
 
 }  // namespace

@@ -88,6 +88,9 @@ inline constexpr double RESTITUTION_THRESHOLD_SPEED = 0.006 / UNIT_METRES;
 // chords by at most 1/2 * 2 mu_s g h^2 (0.16 units) in one stretch; overlaps up to this are
 // pushed apart at the end of the stretch (positions only: no energy is added).
 inline constexpr double MAX_DRIFT_OVERLAP = 1.0;
+// Drift needs balls that touch, which only a contact makes: the check runs for this many stretches
+// after a ball-to-ball contact or a push, and not otherwise.
+inline constexpr int OVERLAP_WATCH_STRETCHES = 8;
 // Contacts resolved in one frame before the rest of the frame treats every further contact at
 // the same instant as perfectly inelastic (a safety net against endless chatter).
 inline constexpr int MAX_CONTACTS_PER_FRAME = 4096;
