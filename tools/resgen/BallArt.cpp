@@ -194,11 +194,11 @@ Image make_flat_ball(const Fonts& fonts, int face, int sizePx) {
           Vec n{u, v, std::sqrt(1 - q)};
           Rgb c = style.at(n, 2.5 / sizePx);
           double diff = std::max(0.0, dot(n, light));
-          double spec = std::pow(std::max(0.0, dot(norm({light.x, light.y, light.z + 1}), n)), 40);
+          double shine = std::pow(std::max(0.0, dot(norm({light.x, light.y, light.z + 1}), n)), 40);
           double k = 0.42 + 0.62 * diff;
-          cr += c.r * k + spec * 0.55;
-          cg += c.g * k + spec * 0.55;
-          cb += c.b * k + spec * 0.55;
+          cr += c.r * k + shine * 0.55;
+          cg += c.g * k + shine * 0.55;
+          cb += c.b * k + shine * 0.55;
           cov += 1;
         }
       }
