@@ -191,20 +191,19 @@ std::string frames_markdown() {
 std::string generate(const Options& o) {
   try {
     // Texts, configuration, profile defaults, served content and fonts first: they are quick and
-    // the bomb faces depend on the configuration.
+    // the bomb faces depend on the configuration. Every editable source is read and checked before anything
+    // is written, so that a bad source leaves the previous tree as it was.
     auto tables = build_text_tables(o.resources);
+    GameConf conf = build_game_conf(o.resources);
+    std::vector<std::string> fields;
+    for (const auto& l : nlohmann::json::parse(read_file(o.resources / "texts" / "languages.json")))
+      fields.push_back(l["field"].get<std::string>());
+    std::string news = build_news(o.content, fields);
+
     for (const auto& [name, text] : tables)
       must(write_file(o.out / "conf" / name, text), o.out / "conf" / name);
-    GameConf conf = build_game_conf(o.resources);
     must(write_file(o.out / "conf" / "game.json", conf.text), o.out / "conf" / "game.json");
-    {
-      std::vector<std::string> fields;
-      auto langs = nlohmann::json::parse(read_file(o.resources / "texts" / "languages.json"));
-      for (const auto& l : langs) fields.push_back(l["field"].get<std::string>());
-      std::string news = build_news(o.content, fields);
-      if (!o.contentOut.empty())
-        must(write_file(o.contentOut / "news.json", news), o.contentOut / "news.json");
-    }
+    if (!o.contentOut.empty()) must(write_file(o.contentOut / "news.json", news), o.contentOut / "news.json");
     for (const auto& [src, name] : {std::pair{o.fontSans, "DejaVuSans.ttf"},
                                     {o.fontBold, "DejaVuSans-Bold.ttf"},
                                     {o.fontCjk, "DroidSansFallbackFull.ttf"}})
