@@ -248,6 +248,15 @@ std::string generate(const Options& o) {
     std::vector<int> faces;
     for (int n = 0; n <= 15; ++n) faces.push_back(n);
     for (int s = 0; s <= conf.bombSeconds; ++s) faces.push_back(BOMB_FACE_BASE + s);
+    // The number of bomb faces follows the configuration: drop faces an earlier, longer fuse left.
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(ball, ec)) {
+      std::string stem = e.path().stem().string();
+      bool numbered = e.path().extension() == ".png" && !stem.empty() &&
+                      stem.find_first_not_of("0123456789") == std::string::npos && stem.size() < 6;
+      if (numbered && std::find(faces.begin(), faces.end(), std::stoi(stem)) == faces.end())
+        fs::remove(e.path(), ec);
+    }
     for (int face : faces)
       tasks.push_back([=](const Fonts& f) {
         fs::path p = ball / (std::to_string(face) + ".png");
