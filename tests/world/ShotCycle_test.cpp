@@ -168,7 +168,7 @@ TEST_F(ShotCycle, BreakRunsToRestWithItsPotsInOrder) {
   // Record what the world reports, frame by frame, as the cycle does.
   while (v.staticCount == 0 && frame < 3000) {
     alib::ATween::updateAll(20);
-    const std::string& a = v._pool->model->onFrame(WorldView::frameSec, 6, 8, v.buildSyncText());
+    const std::string& a = v._pool->model->onFrame(game::Main::argv.frameSec, 6, 8, v.buildSyncText());
     ++frame;
     if (a.empty()) continue;
     json j = json::parse(a);

@@ -27,6 +27,7 @@
 #include "game/Def.h"
 #include "game/G.h"
 #include "game/Game.h"
+#include "game/Main.h"
 #include "game/Stage.h"
 
 namespace world_test {
@@ -138,10 +139,7 @@ class WorldFixture : public ::testing::Test {
   }
 
   static void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      alib::ATween::updateAll(20);
-      if (ex::world_::WorldView::ins) ex::world_::WorldView::ins->onFrame();
-    }
+    for (int i = 0; i < n; ++i) game::Main::onEnterFrame();
   }
 
   ex::w_part::RecordingBallModels models;

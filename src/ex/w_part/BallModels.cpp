@@ -1,10 +1,8 @@
 #include "ex/w_part/BallModels.h"
 
+#include "aal/AEX.h"
 #include "aal/AGL_Node.h"
-#include "alib/Console.h"
-#include "engine/Model3D.h"
 #include "game/Afx.h"
-#include "game/G.h"
 
 namespace ex::w_part {
 
@@ -13,76 +11,29 @@ BallModels* installed = nullptr;
 }
 
 BallModels& BallModels::ins() {
-  static EngineBallModels engineModels;
-  return installed ? *installed : engineModels;
+  static AexBallModels aex;
+  return installed ? *installed : aex;
 }
 
 void BallModels::install(BallModels* backend) {
   installed = backend;
 }
 
-std::string BallModels::meshPath() {
-  return "image_file/3d/ball/ball.obj";
+void AexBallModels::new_obj3(aal::AGL_Node& layer, int id, int face) {
+  aal::AEX::new_obj3(layer, id, std::to_string(face));
 }
 
-std::string BallModels::facePath(int face) {
-  return "image_file/3d/ball/" + std::to_string(face) + ".png";
+void AexBallModels::add_obj3(aal::AGL_Node& layer, int id, bool in2d) {
+  aal::AEX::add_obj3(layer, id, in2d);
 }
 
-void EngineBallModels::new_obj3(aal::AGL_Node& layer, int id, int face) {
-  auto model = engine::Model3D::create(meshPath(), facePath(face));
-  if (!model) {
-    alib::console("BallModels: no model for ball " + std::to_string(id));
-    return;
-  }
-  model->set_camera_mask(game::G::CAMERA_3D);
-  Entry e;
-  e.model = model;
-  const double w = model->content_size().width;
-  e.refWidth = w > 0 ? w : 1;
-  layer.get_view()->add_child(model);
-  alib::console("BallModels: ball " + std::to_string(id) + " face " + std::to_string(face));
-  _models[id] = std::move(e);
+void AexBallModels::set_obj3(int id, double size, double size2, double x, double y, double qx, double qy,
+                             double qz, double qw) {
+  aal::AEX::set_obj3(id, size, size2, x, y, qx, qy, qz, qw);
 }
 
-void EngineBallModels::add_obj3(aal::AGL_Node& layer, int id, bool in2d) {
-  auto it = _models.find(id);
-  if (it == _models.end()) return;
-  std::shared_ptr<engine::Model3D> hold = it->second.model;
-  if (hold->parent() == layer.get_view()) {
-    if (in2d) hold->set_draw_in_2d_order(true);
-    return;
-  }
-  hold->remove_from_parent();
-  layer.get_view()->add_child(hold);
-  hold->set_camera_mask(layer.get_view()->camera_mask());
-  if (in2d) hold->set_draw_in_2d_order(true);
-}
-
-void EngineBallModels::set_obj3(int id, double size, double, double x, double y, double qx, double qy,
-                                double qz, double qw) {
-  auto it = _models.find(id);
-  if (it == _models.end()) return;
-  Entry& e = it->second;
-  const double scale = size / e.refWidth;
-  if (scale != e.scale) {
-    e.scale = scale;
-    e.model->set_scale(static_cast<float>(scale), static_cast<float>(scale));
-  }
-  e.model->set_position(static_cast<float>(x), static_cast<float>(-y));
-  e.model->set_rotation_quat(
-      {static_cast<float>(qx), static_cast<float>(qy), static_cast<float>(qz), static_cast<float>(qw)});
-}
-
-void EngineBallModels::set_obj3_face(int id, int face) {
-  auto it = _models.find(id);
-  if (it == _models.end()) return;
-  it->second.model->set_texture(facePath(face));
-}
-
-engine::Model3D* EngineBallModels::get(int id) const {
-  auto it = _models.find(id);
-  return it == _models.end() ? nullptr : it->second.model.get();
+void AexBallModels::set_obj3_face(int id, int face) {
+  aal::AEX::set_obj3_face(id, std::to_string(face));
 }
 
 void RecordingBallModels::new_obj3(aal::AGL_Node& layer, int id, int face) {

@@ -1,10 +1,7 @@
 // BallModels: the 3D ball models by ball id, as the table uses them (create one per ball in a
 // layer, move it to another layer, place and turn it, change its face). The table reaches the
-// models only through this seam, so tests can record the calls and the game can hand them to
-// its 3D ball-model service.
-//
-// The engine-backed default keeps the models itself; install another backend to route them
-// elsewhere.
+// models only through this seam, so tests can record the calls; the game's default hands them
+// to the 3D ball-model service (AEX).
 #pragma once
 
 #include <map>
@@ -12,9 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Model3D;
-}
 namespace aal {
 class AGL_Node;
 }
@@ -33,33 +27,20 @@ class BallModels {
                         double qz, double qw) = 0;
   virtual void set_obj3_face(int id, int face) = 0;
 
-  // The backend in use (the engine one unless another is installed).
+  // The backend in use (AEX unless another is installed).
   static BallModels& ins();
-  // Does not take ownership; null goes back to the engine backend.
+  // Does not take ownership; null goes back to AEX.
   static void install(BallModels* backend);
-
-  static std::string meshPath();
-  static std::string facePath(int face);
 };
 
-// Models as engine nodes under the layers' engine nodes.
-class EngineBallModels : public BallModels {
+// The game's 3D service: face numbers become its face names.
+class AexBallModels : public BallModels {
  public:
   void new_obj3(aal::AGL_Node& layer, int id, int face) override;
   void add_obj3(aal::AGL_Node& layer, int id, bool in2d = false) override;
   void set_obj3(int id, double size, double size2, double x, double y, double qx, double qy, double qz,
                 double qw) override;
   void set_obj3_face(int id, int face) override;
-  // The model of an id, or null (tests, screenshots).
-  engine::Model3D* get(int id) const;
-
- private:
-  struct Entry {
-    std::shared_ptr<engine::Model3D> model;
-    double refWidth = 1;
-    double scale = 1;
-  };
-  std::map<int, Entry> _models;
 };
 
 // Keeps every call as one line of text ("new 3 face=3", "add 3 2d=1", "set 3 48 100 200 ...",

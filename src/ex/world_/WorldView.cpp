@@ -26,11 +26,13 @@ WorldView::WorldView(const std::string& layoutName) : aui::BaseView(layoutName) 
   _pool = std::make_shared<w_part::PoolController>();
   model = std::make_shared<WorldModel>();
   ins = this;
+  game::Main::table = this;
 }
 
 WorldView::~WorldView() {
   if (_pool) _pool->destroy();
   if (ins == this) ins = nullptr;
+  if (game::Main::table == this) game::Main::table = nullptr;
 }
 
 void WorldView::onAddedToStage() {
@@ -43,6 +45,7 @@ void WorldView::onRemovedFromStage() {
   aui::BaseView::onRemovedFromStage();
   if (_pool) _pool->destroy();
   if (ins == this) ins = nullptr;
+  if (game::Main::table == this) game::Main::table = nullptr;
 }
 
 void WorldView::onActiveView(aui::BaseView*) {
@@ -85,7 +88,8 @@ void WorldView::onFrame() {
   if (model->state == Def::STATE::GAME_OVER) return;
   if (!_pool || !_pool->model) return;
   const std::string sync = buildSyncText();
-  const std::string& answer = _pool->model->onFrame(frameSec * Conf::POOL_FRAME_SCALE, 6, 8, sync);
+  const std::string& answer =
+      _pool->model->onFrame(game::Main::argv.frameSec * Conf::POOL_FRAME_SCALE, 6, 8, sync);
   if (answer.empty()) return;
   nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
@@ -317,8 +321,8 @@ long long WorldView::wallClockMs() {
   return static_cast<long long>(std::time(nullptr)) * 1000;
 }
 
-long long WorldView::getGameTimeMs() const {
-  return wallClockMs() - _startMs;
+double WorldView::getGameTimeMs() const {
+  return static_cast<double>(wallClockMs() - _startMs);
 }
 
 }  // namespace ex::world_

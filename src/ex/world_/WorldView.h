@@ -19,13 +19,14 @@
 #include "ex/world_/CueControls.h"
 #include "ex/world_/CueShotResult.h"
 #include "ex/world_/WorldModel.h"
+#include "game/Main.h"
 #include "model/Layout.h"
 
 namespace ex::world_ {
 
 class WorldBody;
 
-class WorldView : public aui::BaseView {
+class WorldView : public aui::BaseView, public game::TableGame {
  public:
   static constexpr const char* EXPORT = "ex.world_.WorldView";
   using PlayerPtr = WorldModel::PlayerPtr;
@@ -33,8 +34,6 @@ class WorldView : public aui::BaseView {
 
   // The table view on show; none outside a table game.
   static inline WorldView* ins = nullptr;
-  // Seconds of one frame (the boot's frame time); the world gets this x POOL_FRAME_SCALE.
-  static inline double frameSec = 0.02;
 
   explicit WorldView(const std::string& layoutName = EXPORT);
   ~WorldView() override;
@@ -69,8 +68,9 @@ class WorldView : public aui::BaseView {
   virtual void onCompletePlaceBall(const BallPtr& ball);
   // foul: the code that ended the match, or none.
   virtual void onGameOver(const int* foul);
-  virtual void replay() {}
-  virtual void onFrame();
+  void replay() override {}
+  void onFrame() override;
+  std::string get_cname() const override { return cname; }
   virtual void onCollisionBallEdge(double /*count*/) {}
 
   void onAddedToStage() override;
@@ -97,7 +97,7 @@ class WorldView : public aui::BaseView {
   void com_placeBall(const BallPtr& ball);
 
   // Whole seconds since the game began, in ms.
-  long long getGameTimeMs() const;
+  double getGameTimeMs() const override;
   static long long wallClockMs();
 
  protected:
