@@ -52,8 +52,8 @@ bool TableDriver::load(const std::string& path, std::string* error) {
     Line l{no, "", {}};
     if (!(words >> l.name)) continue;
     for (std::string w; words >> w;) l.args.push_back(w);
-    static const char* known[] = {"table",      "frames",    "shot",  "wait-static",
-                                  "screenshot", "dump-tree", "report"};
+    static const char* known[] = {"table",    "frames",     "shot",      "wait-static",
+                                  "wait-pot", "screenshot", "dump-tree", "report"};
     bool ok = false;
     for (const char* k : known) ok = ok || l.name == k;
     if (!ok) {
@@ -89,10 +89,21 @@ bool TableDriver::onFrame() {
       return false;
     }
   }
+  if (_waitPot >= 0) {
+    auto* t = table();
+    if (t && t->_cueShotResult.ballPots.size() > _potMark) {
+      _waitPot = -1;
+    } else if (_waitPot-- == 0) {
+      _failure = "wait-pot: no ball dropped";
+      return true;
+    } else {
+      return false;
+    }
+  }
   while (_next < _lines.size()) {
     const Line& l = _lines[_next++];
     if (!run(l)) return true;
-    if (_wait > 0 || _waitStatic >= 0) return false;
+    if (_wait > 0 || _waitStatic >= 0 || _waitPot >= 0) return false;
   }
   return true;
 }
@@ -117,6 +128,13 @@ bool TableDriver::run(const Line& l) {
     if (!t) return fail(l, "no table is open");
     _staticMark = t->staticCount;
     _waitStatic = arg(0, 3000);
+    return true;
+  }
+  if (l.name == "wait-pot") {
+    auto* t = table();
+    if (!t) return fail(l, "no table is open");
+    _potMark = t->_cueShotResult.ballPots.size();
+    _waitPot = arg(0, 3000);
     return true;
   }
   if (l.args.empty()) return fail(l, "needs a file name");

@@ -5,6 +5,7 @@
 //   frames N                 lets N frames pass
 //   shot D P C               strikes (the game's own "shot" command)
 //   wait-static [N]          waits until the balls come to rest (at most N frames, 3000)
+//   wait-pot [N]             waits until the next ball drops (at most N frames, 3000)
 //   screenshot FILE          the current frame as PNG (skipped headless)
 //   dump-tree FILE           the node tree as JSON, ball views with their "no"
 //   report FILE              the table's record as JSON: pots in order, rests, balls in play
@@ -38,6 +39,8 @@ class TableDriver {
   long _wait = 0;
   long _waitStatic = -1;
   int _staticMark = 0;
+  long _waitPot = -1;
+  size_t _potMark = 0;
   std::string _failure;
 };
 
