@@ -230,3 +230,42 @@ TEST_F(ShotCycle, ComputerAimsDrawsBackAndStrikes) {
 }
 
 }  // namespace
+
+namespace {
+
+class Lifecycle : public world_test::WorldFixture {};
+
+TEST_F(Lifecycle, FrameScaleStretchesTheWorldsStep) {
+  // The cue ball after n frames at scale 2 stands where it stands after 2n frames at scale 1.
+  auto travel = [&](double scale, int n) {
+    game::Conf::POOL_FRAME_SCALE = scale;
+    auto& v = open();
+    v.get_scriptCue().power = 0.2;
+    EXPECT_TRUE(v.shotCueBall());
+    frames(n);
+    const double x = v._pool->get_cueBall()->get_x();
+    view->remove_from_parent();
+    view.reset();
+    return x - (72 + 414);
+  };
+  const double slow = travel(1, 20), fast = travel(2, 10);
+  game::Conf::POOL_FRAME_SCALE = 1;
+  EXPECT_GT(slow, 100);
+  EXPECT_NEAR(fast, slow, 0.01 * slow);  // the world integrates a longer step a little differently
+}
+
+TEST_F(Lifecycle, LeavingTheStageReleasesTheTable) {
+  auto& v = open();
+  EXPECT_EQ(WorldView::ins, &v);
+  EXPECT_EQ(game::Main::table, &v);
+  EXPECT_EQ(static_cast<long long>(v.getGameTimeMs()) % 1000, 0);
+  EXPECT_EQ(v.get_cname(), "TableTestView");
+  auto pool = v._pool;
+  view->remove_from_parent();
+  EXPECT_EQ(WorldView::ins, nullptr);
+  EXPECT_EQ(game::Main::table, nullptr);
+  EXPECT_EQ(pool->model, nullptr);
+  frames(3);  // the frame loop has no table to step
+}
+
+}  // namespace
