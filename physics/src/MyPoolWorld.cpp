@@ -1,6 +1,7 @@
 #include "physics/MyPoolWorld.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -27,17 +28,24 @@ std::string number_text(double v) {
 }
 
 void append_ball(std::string& out, const Ball& b) {
-  out += "{\"no\":";
-  append_number(out, b.no);
-  out += ",\"x\":";
-  append_fixed(out, b.p.x);
-  out += ",\"y\":";
-  append_fixed(out, b.p.y);
-  out += ",\"vx\":";
-  append_fixed(out, b.v.x);
-  out += ",\"vy\":";
-  append_fixed(out, b.v.y);
-  out += '}';
+  char buf[160];
+  char* p = buf;
+  auto put = [&p](const char* text) {
+    while (*text) *p++ = *text++;
+  };
+  put("{\"no\":");
+  auto [end, ec] = std::to_chars(p, buf + 24, b.no);
+  p = end;
+  put(",\"x\":");
+  p = write_fixed(p, b.p.x);
+  put(",\"y\":");
+  p = write_fixed(p, b.p.y);
+  put(",\"vx\":");
+  p = write_fixed(p, b.v.x);
+  put(",\"vy\":");
+  p = write_fixed(p, b.v.y);
+  *p++ = '}';
+  out.append(buf, p);
 }
 
 }  // namespace
@@ -259,6 +267,7 @@ void MyPoolWorld::destroy() {
 bool MyPoolWorld::sg_setBall(int slot, int no, double x, double y) {
   if (slot < 0 || slot >= TRIAL_SLOTS)
     return fail("sg_setBall: slot " + std::to_string(slot) + " is not 0 or 1");
+  if (no < 0) return fail("sg_setBall: ball number " + std::to_string(no) + " is negative");
   if (!finite(x) || !finite(y)) return fail("sg_setBall: position must be finite numbers");
   int live = _live->index_of(no);
   Ball& b = _trial->ball(slot);

@@ -53,31 +53,38 @@ void append_number(std::string& out, double v) {
   out.append(buf, ptr);
 }
 
-void append_fixed(std::string& out, double v) {
-  if (!std::isfinite(v)) v = 0.0;
-  // Beyond this the fixed form would overflow; such values never come from a table.
-  if (std::abs(v) >= 1e12) {
-    append_number(out, v);
-    return;
+char* write_fixed(char* out, double v) {
+  if (!std::isfinite(v) || std::abs(v) >= 1e12) v = std::isfinite(v) ? std::copysign(1e12 - 1, v) : 0.0;
+  double scaled = v * 10000.0;
+  long long n = (long long)(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
+  if (n < 0) {
+    *out++ = '-';
+    n = -n;
   }
-  long long scaled = std::llround(v * 10000.0);
-  if (scaled < 0) {
-    out += '-';
-    scaled = -scaled;
-  }
-  long long whole = scaled / 10000;
-  int frac = int(scaled % 10000);
-  char buf[32];
-  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, whole);
-  out.append(buf, ptr);
+  long long whole = n / 10000;
+  int frac = int(n % 10000);
+  char digits[20];
+  int len = 0;
+  do {
+    digits[len++] = char('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  while (len > 0) *out++ = digits[--len];
   if (frac != 0) {
-    char digits[5] = {char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
-                      char('0' + frac % 10), 0};
-    int len = 4;
-    while (digits[len - 1] == '0') --len;
-    out += '.';
-    out.append(digits, size_t(len));
+    *out++ = '.';
+    int place = 1000;
+    while (frac != 0) {
+      *out++ = char('0' + frac / place);
+      frac %= place;
+      place /= 10;
+    }
   }
+  return out;
+}
+
+void append_fixed(std::string& out, double v) {
+  char buf[32];
+  out.append(buf, write_fixed(buf, v));
 }
 
 void append_number(std::string& out, int v) {

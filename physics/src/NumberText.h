@@ -21,5 +21,7 @@ void append_number(std::string& out, int v);
 // Appends v rounded to 1/10000 (a tenth of a micrometre on the table), without trailing zeros:
 // much faster than the shortest form, for the answers written every frame.
 void append_fixed(std::string& out, double v);
+// The same into a buffer of at least 24 characters; returns the end of what was written.
+char* write_fixed(char* out, double v);
 
 }  // namespace physics

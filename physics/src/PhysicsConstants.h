@@ -25,15 +25,23 @@ inline constexpr double SPIN_FRICTION = 0.044;
 
 // Ball-to-ball: phenolic balls are nearly elastic.
 inline constexpr double BALL_RESTITUTION = 0.95;
-// Ball-to-ball surface friction: a cut shot throws the object ball a degree or two off the line
-// of centres, as it does on a real table.
-inline constexpr double BALL_FRICTION = 0.06;
+// Ball-to-ball surface friction falls with the sliding speed between the surfaces, as measured on
+// phenolic balls (Alciatore): mu = A + B exp(-C v), v in m/s. A slow cut throws the object ball
+// up to about 5 degrees off the line of centres, a firm one a degree or two.
+inline constexpr double BALL_FRICTION_FLOOR = 0.00995;  // A
+inline constexpr double BALL_FRICTION_SLOW = 0.108;     // B
+inline constexpr double BALL_FRICTION_FADE = 1.088;     // C, per m/s
 
 // Cushion (and jaw, rim, cylinder): rubber returns about 80% of the normal speed.
 inline constexpr double CUSHION_RESTITUTION = 0.8;
 // Cushion friction: grips the ball's surface, so the rebound angle depends on the incoming
 // angle and on the side spin.
 inline constexpr double CUSHION_FRICTION = 0.2;
+
+// The cushion's nose touches the ball 2/5 of its radius above the centre (the usual 7/5 r above
+// the cloth), so a rolling ball's top spin adds a little to its rebound and is partly taken off.
+// Jaws and pocket rims share the profile.
+inline constexpr double CUSHION_LIFT = 0.4;
 
 // The strike. The player's strongest shot, power 76.8, is a hard break of about 9 m/s; speed
 // grows linearly with power (the power bar feels even), and nothing leaves the tip faster than
@@ -80,6 +88,9 @@ inline constexpr double RESTITUTION_THRESHOLD_SPEED = 0.006 / UNIT_METRES;
 // chords by at most 1/2 * 2 mu_s g h^2 (0.16 units) in one stretch; overlaps up to this are
 // pushed apart at the end of the stretch (positions only: no energy is added).
 inline constexpr double MAX_DRIFT_OVERLAP = 1.0;
+// Drift needs balls that touch, which only a contact makes: the check runs for this many stretches
+// after a ball-to-ball contact or a push, and not otherwise.
+inline constexpr int OVERLAP_WATCH_STRETCHES = 8;
 // Contacts resolved in one frame before the rest of the frame treats every further contact at
 // the same instant as perfectly inelastic (a safety net against endless chatter).
 inline constexpr int MAX_CONTACTS_PER_FRAME = 4096;

@@ -91,7 +91,8 @@ void resolve_balls(Ball& a, Ball& b, double restitution) {
   Vec3 slip_t = slip - nn * dot(slip, nn);
   double st = length(slip_t);
   if (st <= 0.0) return;
-  double jt = std::min(BALL_FRICTION * jn, st / 7.0);
+  double mu = BALL_FRICTION_FLOOR + BALL_FRICTION_SLOW * std::exp(-BALL_FRICTION_FADE * st * UNIT_METRES);
+  double jt = std::min(mu * jn, st / 7.0);
   Vec3 impulse = slip_t * (-jt / st);  // on a; b gets the opposite
   a.v = a.v + flat(impulse);
   b.v = b.v - flat(impulse);
@@ -99,22 +100,27 @@ void resolve_balls(Ball& a, Ball& b, double restitution) {
   b.w = b.w + cross(rb, impulse * -1.0) * (1.0 / inertia(b));
 }
 
-// A ball against a fixed surface whose normal n points from the surface to the ball.
-void resolve_fixed(Ball& b, Vec2 n, double restitution) {
+// A ball against a fixed surface whose horizontal normal n points from the surface to the ball.
+// The surface touches the ball nose * r above its equator (a cushion's nose sits above the
+// centre), so its push points partly down into the cloth; the cloth takes that part, and the
+// restitution applies to the horizontal normal speed. Friction at the contact acts on the spin
+// about every axis: side spin turns the rebound, top and back spin change its speed.
+void resolve_fixed(Ball& b, Vec2 n, double restitution, double nose) {
   double vn = dot(b.v, n);
   if (vn >= 0.0) return;
   if (-vn < RESTITUTION_THRESHOLD_SPEED) restitution = 0.0;
-  double jn = -(1.0 + restitution) * vn;
-  b.v = b.v + n * jn;
-  Vec3 nn = lift(n);
-  Vec3 r = nn * -b.radius;
+  double level = std::sqrt(1.0 - nose * nose);
+  Vec3 m{n.x * level, n.y * level, nose};  // push direction on the ball (z points into the cloth)
+  Vec3 r = m * -b.radius;                  // centre to contact point
+  double jn = -(1.0 + restitution) * vn / level;
+  b.v = b.v + n * (jn * level);
   Vec3 slip = lift(b.v) + cross(b.w, r);
-  Vec3 slip_t = slip - nn * dot(slip, nn);
+  Vec3 slip_t = slip - m * dot(slip, m);
   double st = length(slip_t);
   if (st <= 0.0) return;
   double jt = std::min(CUSHION_FRICTION * jn, st / 3.5);
   Vec3 impulse = slip_t * (-jt / st);
-  b.v = b.v + flat(impulse);
+  b.v = b.v + flat(impulse);  // the vertical part is taken by the cloth (or ignored as a hop)
   b.w = b.w + cross(r, impulse) * (1.0 / inertia(b));
 }
 
@@ -182,6 +188,29 @@ void apply_swerve_state(Ball& b, const SwerveState& sw, const SwervePath& path) 
 
 // ---- setup ------------------------------------------------------------------------------------
 
+void Simulation::set_table(const Table& table) {
+  _table = table;
+  // The clear box: the area inside the cushion lines, shrunk past everything that reaches in.
+  Vec2 lo{table.left, table.top}, hi{table.right, table.bottom};
+  if (!table.has_area) lo = hi = {};
+  auto keep_out = [&](Vec2 blo, Vec2 bhi) {
+    if (blo.x > hi.x || bhi.x < lo.x || blo.y > hi.y || bhi.y < lo.y) return;
+    double cut[4] = {bhi.x - lo.x, hi.x - blo.x, bhi.y - lo.y, hi.y - blo.y};
+    int side = int(std::min_element(cut, cut + 4) - cut);
+    if (side == 0) lo.x = bhi.x;
+    if (side == 1) hi.x = blo.x;
+    if (side == 2) lo.y = bhi.y;
+    if (side == 3) hi.y = blo.y;
+  };
+  for (const Segment& seg : table.segments) keep_out(seg.lo, seg.hi);
+  for (const Arc& arc : table.arcs)
+    keep_out(arc.c - Vec2{arc.radius, arc.radius}, arc.c + Vec2{arc.radius, arc.radius});
+  for (const Circle& hole : table.holes)
+    keep_out(hole.c - Vec2{hole.r, hole.r}, hole.c + Vec2{hole.r, hole.r});
+  _clear_lo = lo;
+  _clear_hi = hi;
+}
+
 void Simulation::clear_balls() {
   _balls.clear();
   _swerve = {};
@@ -197,6 +226,7 @@ void Simulation::add_ball(int no, Vec2 p, double radius) {
   _balls.push_back(b);
   _next.resize(_balls.size());
   _start.resize(_balls.size());
+  _sweep.resize(_balls.size());
 }
 
 int Simulation::index_of(int no) const {
@@ -263,7 +293,7 @@ double Simulation::total_energy() const {
 // ---- the step ---------------------------------------------------------------------------------
 
 void Simulation::step(double dt) {
-  assert(_next.size() == _balls.size() && _start.size() == _balls.size() &&
+  assert(_next.size() == _balls.size() && _start.size() == _balls.size() && _sweep.size() == _balls.size() &&
          "the scratch buffers follow the balls: add balls only through add_ball");
   _events.clear();
   _came_to_rest = false;
@@ -316,25 +346,38 @@ void Simulation::advance_ball(Ball& b, SwerveState& sw, double t) const {
 void Simulation::predict_motion(double h) {
   _swerve_next = _swerve;
   for (size_t i = 0; i < _balls.size(); ++i) {
-    _start[i] = _balls[i].p;
-    _next[i] = _balls[i];
-    if (!is_active(_balls[i]) || _balls[i].state == BallState::Resting) continue;
-    if (_swerve.active && _swerve.ball == int(i)) {
-      advance_ball(_next[i], _swerve_next, h);
-    } else {
-      advance_free(_next[i], h);
+    const Ball& b = _balls[i];
+    _start[i] = b.p;
+    _next[i] = b;
+    Sweep& sw = _sweep[i];
+    sw.active = is_active(b);
+    sw.moving = false;
+    if (sw.active && b.state != BallState::Resting) {
+      if (_swerve.active && _swerve.ball == int(i)) {
+        advance_ball(_next[i], _swerve_next, h);
+      } else {
+        advance_free(_next[i], h);
+      }
+      sw.moving = _next[i].p.x != b.p.x || _next[i].p.y != b.p.y;
     }
+    Vec2 q = _next[i].p;
+    sw.lo = {std::min(b.p.x, q.x) - b.radius, std::min(b.p.y, q.y) - b.radius};
+    sw.hi = {std::max(b.p.x, q.x) + b.radius, std::max(b.p.y, q.y) + b.radius};
   }
 }
 
 void Simulation::commit_motion() {
   _balls.swap(_next);
   _swerve = _swerve_next;
-  separate_overlaps();
+  if (_overlap_watch > 0) {
+    --_overlap_watch;
+    separate_overlaps();
+  }
 }
 
 void Simulation::separate_overlaps() {
   size_t n = _balls.size();
+  bool pushed = false;
   for (size_t i = 0; i < n; ++i) {
     Ball& a = _balls[i];
     if (!is_active(a)) continue;
@@ -352,30 +395,26 @@ void Simulation::separate_overlaps() {
       Vec2 push = d * (0.5 * overlap / dist);
       a.p = a.p - push;
       b.p = b.p + push;
+      pushed = true;
     }
   }
+  if (pushed) _overlap_watch = OVERLAP_WATCH_STRETCHES;
 }
 
 Simulation::Contact Simulation::find_first_contact() const {
   Contact best;
   size_t n = _balls.size();
   for (size_t i = 0; i < n; ++i) {
-    if (!is_active(_balls[i])) continue;
+    const Sweep& si = _sweep[i];
+    if (!si.active) continue;
+    if (si.moving) find_geometry_contact(int(i), best);
     Vec2 di = _next[i].p - _start[i];
-    bool moving = di.x != 0.0 || di.y != 0.0;
-    double ri = _balls[i].radius;
-    if (moving) find_geometry_contact(int(i), best);
-    Vec2 lo_i{std::min(_start[i].x, _next[i].p.x) - ri, std::min(_start[i].y, _next[i].p.y) - ri};
-    Vec2 hi_i{std::max(_start[i].x, _next[i].p.x) + ri, std::max(_start[i].y, _next[i].p.y) + ri};
     for (size_t j = i + 1; j < n; ++j) {
-      if (!is_active(_balls[j])) continue;
+      const Sweep& sj = _sweep[j];
+      if (!sj.active || (!si.moving && !sj.moving) || !boxes_meet(si.lo, si.hi, sj.lo, sj.hi)) continue;
       Vec2 dj = _next[j].p - _start[j];
-      if (!moving && dj.x == 0.0 && dj.y == 0.0) continue;
-      double rj = _balls[j].radius;
-      Vec2 lo_j{std::min(_start[j].x, _next[j].p.x) - rj, std::min(_start[j].y, _next[j].p.y) - rj};
-      Vec2 hi_j{std::max(_start[j].x, _next[j].p.x) + rj, std::max(_start[j].y, _next[j].p.y) + rj};
-      if (!boxes_meet(lo_i, hi_i, lo_j, hi_j)) continue;
-      double s = toi_circle(_start[i], di - dj, _start[j], ri + rj, _balls[i].v - _balls[j].v);
+      double s = toi_circle(_start[i], di - dj, _start[j], _balls[i].radius + _balls[j].radius,
+                            _balls[i].v - _balls[j].v);
       if (s < best.s) best = {Contact::Kind::BallBall, s, int(i), int(j), {}, {}};
     }
   }
@@ -392,6 +431,14 @@ void Simulation::find_geometry_contact(int i, Contact& best) const {
   auto consider = [&](Contact::Kind kind, double s, int j, Vec2 normal, Vec2 point) {
     if (s < best.s) best = {kind, s, i, j, normal, point};
   };
+  for (size_t k = 0; k < _table.cylinders.size(); ++k) {
+    const Circle& c = _table.cylinders[k];
+    Vec2 ext{c.r, c.r};
+    if (!boxes_meet(lo, hi, c.c - ext, c.c + ext)) continue;
+    consider(Contact::Kind::Cylinder, toi_circle(p, d, c.c, r + c.r, v), int(k), {}, c.c);
+  }
+  // Most of the time a ball is well away from the cushions.
+  if (lo.x > _clear_lo.x && lo.y > _clear_lo.y && hi.x < _clear_hi.x && hi.y < _clear_hi.y) return;
   for (size_t k = 0; k < _table.segments.size(); ++k) {
     const Segment& seg = _table.segments[k];
     if (!boxes_meet(lo, hi, seg.lo, seg.hi)) continue;
@@ -412,12 +459,6 @@ void Simulation::find_geometry_contact(int i, Contact& best) const {
     }
     consider(Contact::Kind::Point, toi_circle(p, d, arc.end0, r, v), int(k), {}, arc.end0);
     consider(Contact::Kind::Point, toi_circle(p, d, arc.end1, r, v), int(k), {}, arc.end1);
-  }
-  for (size_t k = 0; k < _table.cylinders.size(); ++k) {
-    const Circle& c = _table.cylinders[k];
-    Vec2 ext{c.r, c.r};
-    if (!boxes_meet(lo, hi, c.c - ext, c.c + ext)) continue;
-    consider(Contact::Kind::Cylinder, toi_circle(p, d, c.c, r + c.r, v), int(k), {}, c.c);
   }
   // A ball reaches a pocket when it starts to hang over the hole: its body meets the hole circle.
   for (size_t k = 0; k < _table.holes.size(); ++k) {
@@ -468,6 +509,7 @@ void Simulation::resolve_contact(const Contact& c) {
   event.a = b.no;
   switch (c.kind) {
     case Contact::Kind::BallBall: {
+      _overlap_watch = OVERLAP_WATCH_STRETCHES;
       Ball& other = ball(c.j);
       resolve_balls(b, other, jammed ? 0.0 : BALL_RESTITUTION);
       classify(other);
@@ -477,7 +519,7 @@ void Simulation::resolve_contact(const Contact& c) {
       break;
     }
     case Contact::Kind::Segment:
-      resolve_fixed(b, c.normal, jammed ? 0.0 : CUSHION_RESTITUTION);
+      resolve_fixed(b, c.normal, jammed ? 0.0 : CUSHION_RESTITUTION, CUSHION_LIFT);
       event.kind = ContactKind::Cushion;
       break;
     case Contact::Kind::Point:
@@ -486,8 +528,10 @@ void Simulation::resolve_contact(const Contact& c) {
       Vec2 n = b.p - c.point;
       double len = length(n);
       n = len > 0.0 ? n * (1.0 / len) : Vec2{0.0, -1.0};
-      resolve_fixed(b, n, jammed ? 0.0 : CUSHION_RESTITUTION);
-      event.kind = c.kind == Contact::Kind::Cylinder ? ContactKind::Cylinder : ContactKind::Cushion;
+      // Cylinders are posts standing on the cloth: they meet the ball at its equator.
+      bool post = c.kind == Contact::Kind::Cylinder;
+      resolve_fixed(b, n, jammed ? 0.0 : CUSHION_RESTITUTION, post ? 0.0 : CUSHION_LIFT);
+      event.kind = post ? ContactKind::Cylinder : ContactKind::Cushion;
       break;
     }
     case Contact::Kind::Hole:
@@ -502,7 +546,7 @@ void Simulation::resolve_contact(const Contact& c) {
         Vec2 n = b.p - c.point;
         double len = length(n);
         n = len > 0.0 ? n * (1.0 / len) : Vec2{0.0, 1.0};
-        resolve_fixed(b, n, jammed ? 0.0 : CUSHION_RESTITUTION);
+        resolve_fixed(b, n, jammed ? 0.0 : CUSHION_RESTITUTION, 0.0);
         event.kind = ContactKind::Cushion;
       }
       break;

@@ -35,7 +35,7 @@ class ContactObserver {
 
 class Simulation {
  public:
-  void set_table(const Table& table) { _table = table; }
+  void set_table(const Table& table);
   const Table& table() const { return _table; }
 
   // Balls are kept in the order they were added; numbers are unique.
@@ -90,6 +90,15 @@ class Simulation {
   std::vector<Ball> _balls;
   std::vector<Ball> _next;   // scratch: each ball at the end of the stretch
   std::vector<Vec2> _start;  // scratch: each ball's position at the start of the stretch
+  struct Sweep {
+    Vec2 lo, hi;  // box around the ball along its chord
+    bool active = false;
+    bool moving = false;
+  };
+  std::vector<Sweep> _sweep;  // scratch: per ball, for the stretch
+  // Inside this box (strictly) no cushion, jaw, rim or pocket can be met; cylinders excepted.
+  Vec2 _clear_lo, _clear_hi;
+  int _overlap_watch = 0;  // stretches left in which touching balls may drift into each other
   std::vector<ContactEvent> _events;
   SwervePath _path;
   SwerveState _swerve;

@@ -23,6 +23,7 @@ void Toast::_show(const std::string& text, double stayMs, double divisorX, doubl
   node->set_name("__TOAST__");
   auto label = std::make_shared<aal::AGL_Text>();
   label->_myInteractive = false;
+  label->set_name("text");
   label->set_style({{"color", "#FFFFFF"}, {"size", fontSize}});
   label->set_alignment("center");
   label->set_value(text);

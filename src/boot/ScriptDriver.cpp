@@ -16,6 +16,8 @@
 #include "alib/Json.h"
 #include "aui/Button.h"
 #include "engine/Application.h"
+#include "game/Game.h"
+#include "game/Hud.h"
 #include "game/Stage.h"
 
 namespace boot {
@@ -25,8 +27,9 @@ struct Spec {
   const char* name;
   int args;  // arguments required (expect-text: PATH, then at least one word of TEXT)
 };
-constexpr Spec SPECS[] = {{"frames", 1},     {"tap", 1},       {"tap-at", 2},         {"drag", 5},
-                          {"screenshot", 1}, {"dump-tree", 1}, {"expect-visible", 1}, {"expect-text", 2}};
+constexpr Spec SPECS[] = {{"frames", 1},         {"tap", 1},         {"tap-at", 2},
+                          {"drag", 5},           {"screenshot", 1},  {"dump-tree", 1},
+                          {"expect-visible", 1}, {"expect-text", 2}, {"show", 1}};
 
 std::vector<std::string> words(const std::string& s) {
   std::istringstream in(s);
@@ -123,6 +126,9 @@ std::optional<ScriptDriver> ScriptDriver::parse(const std::string& text, const s
       c.rest = trimmed.substr(at);
       c.rest.erase(0, c.rest.find_first_not_of(" \t"));
       c.rest.erase(c.rest.find_last_not_of(" \t") + 1);
+      // "\n" in TEXT stands for a line break.
+      for (size_t at = c.rest.find("\\n"); at != std::string::npos; at = c.rest.find("\\n", at + 1))
+        c.rest.replace(at, 2, "\n");
     }
     for (size_t i = 0; i < c.args.size(); ++i) {
       double v;
@@ -247,6 +253,14 @@ bool ScriptDriver::run(const Command& c) {
     if (*value != c.rest) return fail(c, "it reads \"" + *value + "\"");
     return true;
   }
+  if (c.name == "show") {
+    const aal::ExportSlot* slot = aal::ALB::getExportClassBy(c.args[0]);
+    if (!slot || !slot->filled() || !game::Game::hud) return fail(c, "no such view");
+    aal::NodePtr view = aal::ALB::BundleCreateNodeBy(c.args[0]);
+    if (!view) return fail(c, "the view cannot be built");
+    game::Game::hud->show(view);
+    return true;
+  }
   return fail(c, "unknown command");
 }
 
@@ -267,7 +281,13 @@ aal::AGL_Node* ScriptDriver::find(const std::string& path, bool visibleOnly) {
   }
   std::vector<std::string> segs = segments(path);
   size_t first = segs[0] == "Stage" || segs[0].empty() ? 1 : 0;
-  return matchPath(*game::Stage::ins, segs, first, visibleOnly);
+  if (aal::AGL_Node* hit = matchPath(*game::Stage::ins, segs, first, visibleOnly)) return hit;
+  // A path that does not start at the stage's children may start at any depth.
+  if (first == 0) {
+    segs.insert(segs.begin(), "...");
+    return matchPath(*game::Stage::ins, segs, 0, visibleOnly);
+  }
+  return nullptr;
 }
 
 bool ScriptDriver::effectivelyVisible(const aal::AGL_Node& node) {

@@ -9,10 +9,13 @@
 //   screenshot FILE            the current frame as PNG
 //   dump-tree FILE             the node tree as JSON
 //   expect-visible PATH        the node exists and it and its ancestors are visible
-//   expect-text PATH TEXT      the label (or the button's caption) reads TEXT
+//   expect-text PATH TEXT      the label (or the button's caption) reads TEXT ("\n": a line break)
+//   show NAME                  shows the view of that export name as a dialog on the overlay
+//                              (for dialogs that no screen opens yet, and for demos)
 //
 // PATH is either node names from the stage joined by "/" ("Game/.../_singleMode": a segment
-// "..." stands for any number of levels), or one bare name, searched depth first among visible
+// "..." stands for any number of levels; a path whose first name is not a child of the stage
+// may start at any depth), or one bare name, searched depth first among visible
 // nodes, the topmost first. A failed command ends the script with a message naming its line.
 
 #include <optional>

@@ -7,6 +7,7 @@
 #include "aal/AGL_Image.h"
 #include "aal/AGL_Image9.h"
 #include "aal/AGL_Text.h"
+#include "alib/Console.h"
 #include "aui/BaseView.h"
 #include "engine/Sprite.h"
 
@@ -135,8 +136,11 @@ TEST_F(ALBTest, SymbolsBuildTheirBaseClassFromTheirOwnEntry) {
 }
 
 TEST_F(ALBTest, NamesThatBuildNothing) {
+  alib::ConsoleCapture console;
   for (const char* b : {"ex.no.Such", "__orphan", "__ghost", "__missing"})
     EXPECT_EQ(ALB::BundleCreateNodeBy(b), nullptr) << b;
+  EXPECT_TRUE(console.has("ALB: no class is registered as ex.no.Such"));
+  EXPECT_TRUE(console.has("ALB: symbol __orphan has no entry with a baseClass"));
   nlohmann::json list =
       nlohmann::json::parse(R"J([{"B": "ex.no.Such"}, {"B": "aal.AGL_Node", "N": "kept"}, {}])J");
   auto nodes = ALB::BundleCreateLayoutBy(list);

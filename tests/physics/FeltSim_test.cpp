@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "SimRunner.h"
 
@@ -99,9 +100,9 @@ TEST_P(StunHit, StopsTheCueBall) {
 INSTANTIATE_TEST_SUITE_P(Speeds, StunHit, ::testing::Values(1.0, 2.0, 4.0));
 
 // A stun cut: the balls part at about right angles. Two known effects close the angle: restitution
-// 0.95 by atan(0.025 cot(cut)), 2.5 degrees at a 30 degree cut, and throw (ball friction 0.06),
-// which turns the object ball up to 3.5 degrees towards the cue ball's path and the cue ball by
-// as much towards the line of centres. So 90 -7/+2 degrees.
+// 0.95 by atan(0.025 cot(cut)), 2.5 degrees at a 30 degree cut, and throw (ball friction about 0.06 at this
+// speed), which turns the object ball up to 3.5 degrees towards the cue ball's path and the cue ball by as
+// much towards the line of centres. So 90 -7/+2 degrees.
 class StunCut : public ::testing::TestWithParam<double> {};
 
 TEST_P(StunCut, PartsAtRightAngles) {
@@ -185,6 +186,37 @@ INSTANTIATE_TEST_SUITE_P(
                       PotCase{2, 1400, 572, 1746, 918, 1.0}, PotCase{2, 1400, 572, 1746, 918, 4.0},
                       PotCase{4, 900, 400, 900, 42, 1.0}, PotCase{4, 900, 400, 900, 42, 4.0},
                       PotCase{5, 900, 600, 900, 930, 1.0}, PotCase{5, 900, 600, 900, 930, 4.0}));
+
+// A ball driven straight into a cushion comes back with about 80% of its speed (the cushion's
+// restitution) when it arrives without spin, a few percent less because the nose, above the
+// centre, grips the ball as it leaves (0.76 for this cushion). Arriving with natural roll, its
+// top spin drives against the nose and adds a little: faster than a stunned ball, never faster
+// than it came.
+struct ReboundCase {
+  const char* spin;
+  double low, high;  // rebound speed / incoming speed
+};
+
+class CushionRebound : public ::testing::TestWithParam<ReboundCase> {};
+
+TEST_P(CushionRebound, KeepsItsShareOfSpeed) {
+  double v = 2.0 * UNITS_PER_METRE;
+  // Two units from the cushion, so the stunned ball has no time to pick up roll.
+  json sc = {{"balls", {ball(1, 1702, CENTRE_Y, v, 0, GetParam().spin)}}};
+  SimRun run = run_sim(sc);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json* hit = first_event(run.doc, "cushion");
+  ASSERT_NE(hit, nullptr);
+  const json& b = (*hit)["balls"][0];
+  EXPECT_LT(b["vx"].get<double>(), 0.0);
+  double ratio = speed(b) / v;
+  EXPECT_GE(ratio, GetParam().low);
+  EXPECT_LE(ratio, GetParam().high);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spins, CushionRebound,
+                         ::testing::Values(ReboundCase{"none", 0.72, 0.82}, ReboundCase{"roll", 0.82, 0.95}),
+                         [](const auto& info) { return std::string(info.param.spin); });
 
 // Rattling: a ball rolled along the side cushion into the corner clips the pocket. Slowly it sinks
 // over the edge; fast it crosses the hole before it can sink and the far edge throws it back out.
@@ -362,3 +394,38 @@ INSTANTIATE_TEST_SUITE_P(
             "cylinder_on_ball",
             R"({"balls": [{"no": 0, "x": 400, "y": 400}], "cylinders": [{"x": 410, "y": 400, "r": 20}]})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Scattered balls, each thrown at up to twice the strongest shot in a random direction, some
+// rolling, some sliding: nothing overlaps, nothing leaves the table, energy never rises, and
+// everything comes to rest within a minute. A fixed seed keeps the cases the same every run.
+TEST(PhysicsTruths, RandomScattersStaySound) {
+  std::mt19937 rng(20261223);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int round = 0; round < 8; ++round) {
+    json balls = json::array();
+    std::vector<std::pair<double, double>> placed;
+    while (placed.size() < 16) {
+      double x = 96 + unit(rng) * (1704 - 96), y = 96 + unit(rng) * (876 - 96);
+      bool clear = true;
+      for (const auto& [px, py] : placed) clear = clear && std::hypot(x - px, y - py) >= 2 * R;
+      if (!clear) continue;
+      double speed = unit(rng) * 18.0 * UNITS_PER_METRE, angle = unit(rng) * 2 * M_PI;
+      if (placed.size() % 3 == 2) speed = 0.0;  // some stand still
+      balls.push_back(ball(int(placed.size()), x, y, speed * std::cos(angle), speed * std::sin(angle),
+                           placed.size() % 2 ? "roll" : "none"));
+      placed.emplace_back(x, y);
+    }
+    json sc = {{"balls", balls}, {"energy", true}, {"trace", true}};
+    SimRun run = run_sim(sc);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string what = "round " + std::to_string(round);
+    double before = run.doc["startEnergy"];
+    for (const json& e : run.doc["events"]) {
+      EXPECT_LE(e["energy"].get<double>(), before * (1 + 1e-12)) << what << " at t=" << e["t"];
+      before = e["energy"];
+    }
+    for (const json& frame : run.doc["frames"]) expect_sound_state(frame, what);
+    for (const json& end : run.doc["final"]) EXPECT_TRUE(rests_on_table(end)) << what << ": " << end.dump();
+    ASSERT_TRUE(run.doc["restTime"].is_number()) << what;
+  }
+}

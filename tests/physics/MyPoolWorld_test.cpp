@@ -112,6 +112,38 @@ TEST_F(Fixture, PottedBallIsReportedOnceAndLeavesUntilPlacedBack) {
   EXPECT_EQ((*back)["x"], 1000);
 }
 
+// The table view's pot animation: on a pot it puts the ball in moved mode and sends its animated
+// positions every frame, then hands it back; the shot still ends once, without errors.
+TEST_F(Fixture, PotAnimationCycle) {
+  ASSERT_TRUE(world.setBallPosition(0, 300, 300));
+  ASSERT_TRUE(world.shotCueBall(225, 30, 0, 100));
+  std::string sync;
+  int statics = 0, animated = 0;
+  for (int f = 0; f < 3000 && statics == 0; ++f) {
+    std::string a = world.onFrame(0.02, 6, 8, sync);
+    ASSERT_EQ(world.get_lastError(), "");
+    if (a.empty()) continue;
+    json doc = json::parse(a);
+    statics += doc["onEnterStatic"] != 0;
+    if (!doc["collisions"]["BH"].empty()) {
+      ASSERT_EQ(doc["collisions"]["BH"][0], 9);
+      ASSERT_TRUE(world.setBallToMovedMode(9, 1));
+      animated = 10;
+    }
+    if (animated > 0) {
+      sync = "9," + std::to_string(54 + animated) + "," + std::to_string(54 + animated);
+      if (--animated == 0) {
+        sync.clear();
+        ASSERT_TRUE(world.setBallToMovedMode(9, 0));
+      }
+    }
+  }
+  EXPECT_EQ(statics, 1);
+  ASSERT_TRUE(world.shotCueBall(0, 20, 0, 100));
+  json doc = json::parse(world.onFrame(0.02, 6, 8, ""));
+  EXPECT_EQ(ball_in(doc, 9), nullptr) << "a potted ball stays out until it is placed back";
+}
+
 TEST_F(Fixture, MovedBallFollowsSyncAndTouchesNothing) {
   ASSERT_TRUE(world.setBallToMovedMode(5, 1));
   ASSERT_TRUE(world.shotCueBall(0, 40, 0, 276));
@@ -140,6 +172,25 @@ TEST_F(Fixture, TrialRunLeavesTheLiveWorldAlone) {
   EXPECT_GT(x, 724 + 5) << trial;
   EXPECT_NEAR(y, 486, 1e-9);
   EXPECT_EQ(world.onFrame(0.02, 6, 8, ""), "") << "the live balls have not moved";
+}
+
+// The guide draws the object ball's departure from one trial frame: on a 30 degree cut it leaves
+// along the line of centres, turned by throw (a few degrees) towards the cue ball's path.
+TEST_F(Fixture, TrialRunGivesTheDepartureOfACut) {
+  const double cut = 30.0 * M_PI / 180.0;
+  const double gx = 700, gy = 300;  // ghost ball: where the cue ball touches
+  const double bx = gx + 48 * std::cos(cut), by = gy + 48 * std::sin(cut);
+  ASSERT_TRUE(world.sg_setBall(0, 0, gx - 24, gy));
+  ASSERT_TRUE(world.sg_setBall(1, 9, bx, by));
+  ASSERT_TRUE(world.sg_shotCueBall(1, 0, 24));
+  ASSERT_TRUE(world.sg_step(0.02, 6, 8, 3));
+  std::string trial = world.sg_getBall(1);
+  double x = std::stod(trial.substr(0, trial.find(',')));
+  double y = std::stod(trial.substr(trial.find(',') + 1));
+  ASSERT_GT(std::hypot(x - bx, y - by), 5.0) << trial;
+  double departure = std::atan2(y - by, x - bx) * 180.0 / M_PI;
+  EXPECT_GT(departure, 30.0 - 5.0);
+  EXPECT_LT(departure, 30.0 + 0.5);
 }
 
 TEST(MyPoolWorldDeterminism, SameInputsGiveTheSameAnswers) {
@@ -232,6 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"moved_unknown_ball", [](MyPoolWorld& w) { return w.setBallToMovedMode(12, 1); }},
         BadCall{"moved_bad_mode", [](MyPoolWorld& w) { return w.setBallToMovedMode(5, 2); }},
         BadCall{"trial_bad_slot", [](MyPoolWorld& w) { return w.sg_setBall(2, 0, 400, 400); }},
+        BadCall{"trial_negative_ball", [](MyPoolWorld& w) { return w.sg_setBall(0, -1, 400, 400); }},
         BadCall{"trial_zero_direction", [](MyPoolWorld& w) { return w.sg_shotCueBall(0, 0, 24); }},
         BadCall{"trial_step_nan", [](MyPoolWorld& w) { return w.sg_step(NAN, 6, 8, 3); }}),
     [](const auto& info) { return std::string(info.param.name); });

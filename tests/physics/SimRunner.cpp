@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -22,8 +23,9 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 SimRun run_sim_text(const std::string& scenario_text) {
-  char dir_template[] = "/tmp/felt-sim-test-XXXXXX";
-  std::string dir = mkdtemp(dir_template);
+  std::string pattern = (std::filesystem::temp_directory_path() / "felt-sim-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  std::string dir = pattern;
   std::string in = dir + "/scenario.json", out = dir + "/out.json", err = dir + "/err.txt";
   std::ofstream(in, std::ios::binary) << scenario_text;
   std::string cmd = std::string("'") + FELT_SIM_PATH + "' '" + in + "' >'" + out + "' 2>'" + err + "'";

@@ -31,8 +31,9 @@ std::string shell_quoted(const std::string& s) {
 }
 
 int run_generator(const fs::path& out, int threads) {
-  std::string cmd = shell_quoted(FELT_RESGEN_EXE) + " --out " + shell_quoted(out.string()) + " --content-out " +
-                    shell_quoted((out / "content").string()) + " --threads " + std::to_string(threads);
+  std::string cmd = shell_quoted(FELT_RESGEN_EXE) + " --out " + shell_quoted(out.string()) +
+                    " --content-out " + shell_quoted((out / "content").string()) + " --threads " +
+                    std::to_string(threads);
   std::ifstream args(FELT_RESGEN_ARGS_FILE);
   for (std::string line; std::getline(args, line);)
     if (!line.empty()) cmd += " " + shell_quoted(line);

@@ -12,6 +12,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -57,6 +58,36 @@ cairo_surface_t* load(const fs::path& p) {
   cairo_surface_t* s = to_surface(data, w, h, w * 4, 0, 0, w, h);
   stbi_image_free(data);
   return s;
+}
+
+// The face texture wrapped on the ball model as the game shows it (u = 0.5 faces the viewer at
+// rest, v = 1 at the top), turned by `yaw` about the vertical axis and `pitch` about the
+// horizontal one, lit from the upper left.
+cairo_surface_t* sphere_view(const fs::path& texture, double yaw, double pitch, int size) {
+  int w, h, n;
+  unsigned char* tex = stbi_load(texture.string().c_str(), &w, &h, &n, 4);
+  if (!tex) return nullptr;
+  std::vector<unsigned char> out(size_t(size) * size * 4, 0);
+  double r = size / 2.0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      double sx = (x + 0.5 - r) / r, sy = (r - y - 0.5) / r, q = sx * sx + sy * sy;
+      if (q >= 1) continue;
+      double sz = std::sqrt(1 - q);
+      // Undo the ball's rotation to find the model direction under this pixel.
+      double y1 = sy * std::cos(pitch) + sz * std::sin(pitch),
+             z1 = -sy * std::sin(pitch) + sz * std::cos(pitch);
+      double x2 = sx * std::cos(yaw) - z1 * std::sin(yaw), z2 = sx * std::sin(yaw) + z1 * std::cos(yaw);
+      double u = 0.5 + std::atan2(x2, z2) / (2 * M_PI), v = 0.5 + std::asin(std::clamp(y1, -1.0, 1.0)) / M_PI;
+      int tx = std::clamp(int(u * w), 0, w - 1), ty = std::clamp(int((1 - v) * h), 0, h - 1);
+      const unsigned char* c = tex + (size_t(ty) * w + tx) * 4;
+      double light = 0.35 + 0.75 * std::max(0.0, -0.45 * sx + 0.55 * sy + 0.7 * sz);
+      unsigned char* o = &out[(size_t(y) * size + x) * 4];
+      for (int k = 0; k < 3; ++k) o[k] = (unsigned char)std::min(255.0, c[k] * light);
+      o[3] = 255;
+    }
+  stbi_image_free(tex);
+  return to_surface(out.data(), size, size, size * 4, 0, 0, size, size);
 }
 
 bool parse_rect(const std::string& s, int& x, int& y, int& w, int& h) {
@@ -264,10 +295,16 @@ int main(int argc, char** argv) {
       balls.push_back(pic);
     }
     sheet.section("image_file/3d/ball/  (face textures, equirectangular)", balls, 290, 150);
+    std::vector<Picture> views;
+    for (const fs::path& f : files_in(res / "image_file" / "3d" / "ball", {".png"})) {
+      views.push_back({f.stem().string() + " at rest", sphere_view(f, 0, 0, 96)});
+      views.push_back({f.stem().string() + " rolled", sphere_view(f, 0.9, 0.6, 96)});
+    }
+    sheet.section("ball model with each face: at rest, and rolled", views, 135, 110);
     fs::path target = out / ("contact_" + std::to_string(p) + ".png");
     sheet.write(target);
     std::printf("felt-contact: wrote %s\n", target.string().c_str());
-    for (auto* list : {&big, &panels, &frames, &balls})
+    for (auto* list : {&big, &panels, &frames, &balls, &views})
       for (Picture& pic : *list)
         if (pic.surface) cairo_surface_destroy(pic.surface);
   }

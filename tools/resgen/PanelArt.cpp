@@ -305,7 +305,8 @@ Image make_wallpaper(int which, double scale, const Fonts& fonts) {
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    // The lamp shade.
+    // The lamp shade, on the home screen only: behind the table it would crowd the heads-up bar.
+    if (which != 1) continue;
     cairo_move_to(cr, lx - 90, 0);
     cairo_line_to(cr, lx + 90, 0);
     cairo_line_to(cr, lx + 130, 54);

@@ -129,9 +129,10 @@ void match_loudness(Sound& x, double target) {
     double g = target / l;
     for (float& v : x.s) {
       double y = v * g;
-      // Soft knee above 0.7 keeps peaks under 0.97 without audible clipping.
+      // Soft knee above 0.6 keeps peaks under 0.85, which leaves room for the ringing that MP3
+      // coding adds to sharp clicks.
       double a = std::abs(y);
-      if (a > 0.7) y = std::copysign(0.7 + 0.27 * std::tanh((a - 0.7) / 0.27), y);
+      if (a > 0.6) y = std::copysign(0.6 + 0.25 * std::tanh((a - 0.6) / 0.25), y);
       v = float(y);
     }
   }

@@ -38,6 +38,8 @@ void SelectLanguage::onAddedToStage() {
     auto item = std::make_shared<SelectLanguageItem>();
     item->set_value(row.value("name", std::string()));
     item->iso3166 = row.value("field", std::string());
+    // Named after its language, so scripts and tests can find it.
+    item->set_name("lang_" + item->iso3166);
     item->set_number(GROUP);
     item->set_position2(x, y);
     x += item->get_width();
