@@ -24,6 +24,11 @@ class MyPoolWorldDraw;
 
 namespace ex::world_ {
 class WorldBody;
+// ---- types of the contact searches ----
+class Collision;
+class CollisionBallBall;
+class CollisionBallLine;
+// ---- end of the types of the contact searches ----
 }
 
 namespace ex::w_part {
@@ -76,6 +81,66 @@ class PoolController : public aal::AGL_Node {
   void placeBall(const BallPtr& ball, double x, double y, int mode);
   // Fills computedShotResult for the group (-1 open, 0 solids, 1 stripes).
   void computeShotParams(int group);
+
+  // ---- placement, respotting, bomb timers and shot planning (PoolController_place.cpp, _plan.cpp) ----
+  // Clamping into the ball area and overlap resolution by mode, without the physics world.
+  void _placeBall(const BallPtr& ball, double x, double y, int mode);
+  // The free spot nearest to the ball's place, or none.
+  std::optional<aal::AGL_Point> _unkown_4(const BallPtr& ball) const;
+  // Whether the ball may stand at p: inside the ball area (when inside is set) and clear of the
+  // other balls on the table.
+  bool _unkown_1(const BallPtr& ball, const aal::AGL_Point& p, bool inside = true) const;
+  static double gou3gu4(double x1, double y1, double x2, double y2);
+  static void addNearDiaX(double x, double cx, double cy, double d, std::vector<aal::AGL_Point>& list);
+  static void addNearDiaY(double y, double cx, double cy, double d, std::vector<aal::AGL_Point>& list);
+  // Steps every object ball's countdown; 0 as soon as one runs out, else the longest left
+  // (Afx::INT_MAX_VALUE without object balls).
+  double addBallsBombTime(double ms);
+  void resetBallsBombTime();
+
+  struct PotHole {
+    int index = 0;
+    double distance = 0;
+    double r = 0;
+    int depths = 0;
+  };
+  int _hole_index = 0;
+  int _shot_depths = 0;
+  double _getPotAngleByAB_return_BH = 0;
+  aal::AGL_Point _getPotAngleByAB_return_shot;
+  // Uniform in [0, 1): target order, power and misses. Tests replace it.
+  std::function<double()> random;
+
+  std::vector<BallPtr> getBallsBy(int kind, bool allOthers = false) const;
+  std::vector<BallPtr> getBallsByBut(const std::vector<BallPtr>& but) const;
+  std::vector<PotHole> getPotHolesByAB(const BallPtr& cueBall, const BallPtr& ball);
+  std::optional<PotHole> getBestPotHoleBy(int mode, std::vector<PotHole> list);
+  double getPotAngleByABH(const aal::AGL_Point& a, const BallPtr& ball, aal::AGL_Point h,
+                          const std::vector<BallPtr>& others, int tests = 255, int depthLimit = 3);
+  static double getPotAngleBy(const aal::AGL_Point& a, const aal::AGL_Point& b);
+  static std::vector<BallPtr> getBlockBalls(const aal::AGL_Point& p, const aal::AGL_Point& q,
+                                            const std::vector<BallPtr>& balls);
+  static double getFootPointDistance(const aal::AGL_Point& p, const aal::AGL_Point& q, const aal::AGL_Point& c);
+  // Contact searches from a ball along a unit direction; times are distances travelled.
+  std::shared_ptr<world_::Collision> getNearCollision(const BallPtr& ball, const aal::AGL_Point& dir,
+                                                      double limit = INFINITY) const;
+  std::shared_ptr<world_::CollisionBallBall> getNearBallBallCollision(const BallPtr& ball, const aal::AGL_Point& dir,
+                                                                      double limit = INFINITY) const;
+  std::shared_ptr<world_::CollisionBallLine> getNearBallLineCollision(const BallPtr& ball, const aal::AGL_Point& dir,
+                                                                      double limit = INFINITY) const;
+  static double getBallBallCollisionTime(const BallView& a, const BallView& b, const aal::AGL_Point& dir,
+                                         double limit = INFINITY);
+  static double getBallLineCollisionTime(const BallView& ball, const aal::AGL_Point& start, const aal::AGL_Point& end,
+                                         const aal::AGL_Point& dir, double limit = INFINITY);
+
+ private:
+  // Balls of the combination under test, so that a chain that comes back to one of them stops.
+  std::vector<const BallView*> _potChain;
+  // How deep a mode 1 or 2 slide has gone; bounded so that a full row still ends.
+  int _slideDepth = 0;
+
+ public:
+  // ---- end of placement and planning ----
 
   // Pot animation durations in ms for a distance (layout units) at a speed (design units / s).
   static double potTweenMs(double distance, std::optional<double> speed);
