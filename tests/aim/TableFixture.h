@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "AimTestView.h"
 #include "LayoutBundle.h"
 #include "aal/AAL.h"
 #include "aal/ALB.h"
@@ -41,28 +42,6 @@
 #include "model/Player.h"
 
 namespace aim_test {
-
-// The table's test view with the control panel over its body.
-class AimTestView : public ex::world_::TableTestView {
- public:
-  explicit AimTestView(int computerLevel = 0) : TableTestView(computerLevel) {
-    _ctrl =
-        std::dynamic_pointer_cast<ex::world_::WorldCtrl>(aal::ALB::BundleCreateNodeBy("ex.world_.WorldCtrl"));
-    EXPECT_TRUE(_ctrl) << "the bundle builds no WorldCtrl";
-    _ctrl->set_position2(get_body()->get_x(), get_body()->get_y());
-    add_child(_ctrl);
-    bind_field("_ctrl", _ctrl);
-  }
-  aal::AGL_Node* get_ctrl() override { return _ctrl.get(); }
-  ex::world_::CueControls* get_cue() override { return _ctrl.get(); }
-  ex::world_::WorldCtrl& ctrl() { return *_ctrl; }
-
- protected:
-  void initCtrl() override { _ctrl->init(); }
-
- private:
-  std::shared_ptr<ex::world_::WorldCtrl> _ctrl;
-};
 
 inline engine::Image solidImage(int w, int h) {
   engine::Image img;

@@ -25,6 +25,9 @@ CueCurve::CueCurve(const std::string& layoutName) : aal::AGL_Node(layoutName) {
     n->set_interactive(false);
     n->set_interactiveChildren(false);
   }
+  // The rule picture takes the touches for the control (a plain node has no box of its own).
+  if (auto rule = get_child_at(0); rule && rule != get_field("_pointer") && rule != get_field("_angleText"))
+    rule->set_interactive(true);
   set_enabled(true);
   toCurve(0);
   on(

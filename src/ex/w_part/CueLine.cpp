@@ -54,6 +54,8 @@ CueLine::CueLine(aal::NodePtr helper) : aal::AGL_Shape(""), _helper(std::move(he
     // The handle turns with the aim: hit-test it through its full transform.
     _helper->set_interactive(true);
     _helper->set_interactiveTransform(true);
+    _helper->set_interactiveChildren(true);
+    for (int i = 0; i < _helper->get_num_children(); ++i) _helper->get_child_at(i)->set_interactive(true);
     _helper->on(
         game::AEvent::TOUCH_DOWN, [this](aui::ATouchEvent& e) { onTouchDownHelper(e); }, this);
   }
