@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ex/w_part/CueLine.h"
+#include "ex/world_/WorldModel.h"
 #include "physics/MyPoolWorld.h"
 
 using aal::AGL_Point;
@@ -36,14 +37,6 @@ constexpr double R = 24;           // ball radius, design units
 constexpr double MAX_POWER = 192;  // power value 1 in the world's units
 constexpr double BAR_MAX = 0.4;    // the power bar's full pull
 constexpr double FRAME_SEC = 0.02;
-
-const char* HOLES = "54,54,24,1746,54,24,1746,918,24,54,918,24,900,42,24,900,930,24";
-const char* BOUNDS =
-    "1,132,72,858,72,1,132,900,858,900,1,942,72,1668,72,1,942,900,1668,900,1,72,132,72,840,"
-    "1,1728,132,1728,840,1,132,72,102,48,1,858,72,870,48,1,132,900,102,924,1,858,900,870,924,"
-    "1,942,72,930,48,1,1668,72,1698,48,1,942,900,930,924,1,1668,900,1698,924,1,72,132,48,102,"
-    "1,72,840,48,870,1,1728,132,1752,102,1,1728,840,1752,870,2,54,918,1,24,10,2,54,54,5,24,10,"
-    "2,1746,918,13,24,10,2,1746,54,9,24,10,2,900,924,0,24,8,2,900,48,8,24,8";
 
 double deg(double rad) {
   return rad * 180 / M_PI;
@@ -153,8 +146,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_aim_guide: felt-sim not found at %s\n", feltSim.c_str());
     return 2;
   }
+  // The game's own table geometry, so that the trial run plays on the table the game builds.
+  const ex::world_::WorldModel table;
+  const std::string holes = table.getHolesText(), bounds = table.getBoundsText();
   physics::MyPoolWorld world;
-  if (!world.init(nullptr, 30, 30, false, "1,300,486,0,24,1,1100,486,1,24", HOLES, BOUNDS)) {
+  if (!world.init(nullptr, 30, 30, false, "1,300,486,0,24,1,1100,486,1,24", holes, bounds)) {
     std::fprintf(stderr, "bench_aim_guide: the physics world refused the table: %s\n",
                  world.get_lastError().c_str());
     return 2;
@@ -167,71 +163,81 @@ int main(int argc, char** argv) {
 
   double worstGhost = 0, worstDepartureHalf = 0, worstArc = 0, worstArcGhost = 0;
   std::vector<double> worstDepartureAt(powers.size(), 0.0);
+  std::vector<double> worstDeparture24At(powers.size(), 0.0);
   int straightShots = 0, curvedShots = 0, missed = 0;
 
-  std::printf("%-6s %-5s %-6s %-6s | %-9s %-10s %-10s | %-9s %-9s\n", "cut", "dist", "power", "curve",
-              "ghost", "drawnDep", "depErr", "arcErr", "touchErr");
-  for (double cut : cuts) {
-    for (double d : dists) {
-      // The cue ball travels along +x; the object ball sits so that the line of centres at
-      // contact makes the cut angle with the aim (object ball goes up-right).
-      const AGL_Point c{300, 560};
-      const AGL_Point aim{1, 0};
-      const AGL_Point ghostTrue{c.x + d, c.y};
-      const double cr = -cut * M_PI / 180;
-      const AGL_Point n{std::cos(cr), std::sin(cr)};
-      const AGL_Point b{ghostTrue.x + 2 * R * n.x, ghostTrue.y + 2 * R * n.y};
+  std::printf("%-6s %-6s %-5s %-6s %-6s | %-9s %-10s %-10s | %-9s %-9s\n", "aim", "cut", "dist", "power",
+              "curve", "ghost", "drawnDep", "depErr", "arcErr", "touchErr");
+  // Two aims: along the table, and slanted so that no path runs along an axis.
+  const std::vector<double> aims = {0, 23};
+  for (double aimDeg : aims)
+    for (double cut : cuts) {
+      for (double d : dists) {
+        // The cue ball travels along the aim; the object ball sits so that the line of centres at
+        // contact makes the cut angle with the aim (the object ball goes off to the left of it).
+        const AGL_Point c = aimDeg == 0 ? AGL_Point{300, 560} : AGL_Point{300, 300};
+        const AGL_Point aim{std::cos(aimDeg * M_PI / 180), std::sin(aimDeg * M_PI / 180)};
+        const AGL_Point ghostTrue{c.x + d * aim.x, c.y + d * aim.y};
+        const double cr = (aimDeg - cut) * M_PI / 180;
+        const AGL_Point n{std::cos(cr), std::sin(cr)};
+        const AGL_Point b{ghostTrue.x + 2 * R * n.x, ghostTrue.y + 2 * R * n.y};
 
-      // The guide, as the game computes it.
-      const double t = CueLine::ballBallTime(c, b, 2 * R, aim);
-      const AGL_Point ghost{c.x + aim.x * t, c.y + aim.y * t};
-      const AGL_Point e{c.x + aim.x * (t - R), c.y + aim.y * (t - R)};
-      world.sg_setBall(0, 0, e.x, e.y);
-      world.sg_setBall(1, 1, b.x, b.y);
-      world.sg_shotCueBall(aim.x, aim.y, R);
-      world.sg_step(FRAME_SEC, 6, 8, 3);
-      double bx = b.x, by = b.y;
-      std::sscanf(world.sg_getBall(1).c_str(), "%lf,%lf", &bx, &by);
-      const double drawnDep = deg(std::atan2(by - b.y, bx - b.x));
+        // The guide, as the game computes it.
+        const double t = CueLine::ballBallTime(c, b, 2 * R, aim);
+        const AGL_Point ghost{c.x + aim.x * t, c.y + aim.y * t};
+        const AGL_Point e{c.x + aim.x * (t - R), c.y + aim.y * (t - R)};
+        auto trial = [&](double trialPower) {
+          world.sg_setBall(0, 0, e.x, e.y);
+          world.sg_setBall(1, 1, b.x, b.y);
+          world.sg_shotCueBall(aim.x, aim.y, trialPower);
+          world.sg_step(FRAME_SEC, 6, 8, 3);
+          double bx = b.x, by = b.y;
+          std::sscanf(world.sg_getBall(1).c_str(), "%lf,%lf", &bx, &by);
+          return deg(std::atan2(by - b.y, bx - b.x));
+        };
+        const double drawnDep = trial(CueLine::trialPower());
+        // The same line from a trial at power 24 (one ball radius), for comparison.
+        const double drawnDep24 = trial(R);
 
-      for (size_t pi = 0; pi < powers.size(); ++pi) {
-        const double power = powers[pi] * BAR_MAX * MAX_POWER;
-        Outcome o = simulate(feltSim, c, b, 0, power, 0, t, false, {}, {});
-        ++straightShots;
-        if (!o.touched) {
-          ++missed;
-          std::printf("%-6.0f %-5.0f %-6.2f %-6.0f | no touch\n", cut, d, powers[pi], 0.0);
-          continue;
+        for (size_t pi = 0; pi < powers.size(); ++pi) {
+          const double power = powers[pi] * BAR_MAX * MAX_POWER;
+          Outcome o = simulate(feltSim, c, b, aimDeg, power, 0, t, false, {}, {});
+          ++straightShots;
+          if (!o.touched) {
+            ++missed;
+            std::printf("%-6.0f %-6.0f %-5.0f %-6.2f %-6.0f | no touch\n", aimDeg, cut, d, powers[pi], 0.0);
+            continue;
+          }
+          const double ghostErr = dist(o.cueAtTouch, ghost);
+          const double depErr = angleDiff(o.departure, drawnDep);
+          worstDeparture24At[pi] = std::max(worstDeparture24At[pi], angleDiff(o.departure, drawnDep24));
+          worstGhost = std::max(worstGhost, ghostErr);
+          worstDepartureAt[pi] = std::max(worstDepartureAt[pi], depErr);
+          if (powers[pi] == 0.5) worstDepartureHalf = std::max(worstDepartureHalf, depErr);
+          std::printf("%-6.0f %-6.0f %-5.0f %-6.2f %-6.0f | %-9.4f %-10.3f %-10.3f |\n", aimDeg, cut, d,
+                      powers[pi], 0.0, ghostErr, drawnDep, depErr);
         }
-        const double ghostErr = dist(o.cueAtTouch, ghost);
-        const double depErr = angleDiff(o.departure, drawnDep);
-        worstGhost = std::max(worstGhost, ghostErr);
-        worstDepartureAt[pi] = std::max(worstDepartureAt[pi], depErr);
-        if (powers[pi] == 0.5) worstDepartureHalf = std::max(worstDepartureHalf, depErr);
-        std::printf("%-6.0f %-5.0f %-6.2f %-6.0f | %-9.4f %-10.3f %-10.3f |\n", cut, d, powers[pi], 0.0,
-                    ghostErr, drawnDep, depErr);
-      }
 
-      // Curved shots at half power: the guide keeps the ghost ball at the straight contact and
-      // draws the arc from the cue ball to it.
-      if (cut > 30) continue;  // a curve into a thin cut passes the ball or hits it early
-      for (double curve : curves) {
-        const AGL_Point ctrl = CueLine::curveControlPoint(c, ghost, curve);
-        Outcome o = simulate(feltSim, c, b, 0, 0.5 * BAR_MAX * MAX_POWER, curve, t, true, ctrl, ghost);
-        ++curvedShots;
-        if (!o.touched) {
-          ++missed;
-          std::printf("%-6.0f %-5.0f %-6.2f %-6.0f | no touch\n", cut, d, 0.5, curve);
-          continue;
+        // Curved shots at half power: the guide keeps the ghost ball at the straight contact and
+        // draws the arc from the cue ball to it.
+        if (cut > 30) continue;  // a curve into a thin cut passes the ball or hits it early
+        for (double curve : curves) {
+          const AGL_Point ctrl = CueLine::curveControlPoint(c, ghost, curve);
+          Outcome o = simulate(feltSim, c, b, aimDeg, 0.5 * BAR_MAX * MAX_POWER, curve, t, true, ctrl, ghost);
+          ++curvedShots;
+          if (!o.touched) {
+            ++missed;
+            std::printf("%-6.0f %-6.0f %-5.0f %-6.2f %-6.0f | no touch\n", aimDeg, cut, d, 0.5, curve);
+            continue;
+          }
+          const double touchErr = dist(o.cueAtTouch, ghost);
+          worstArc = std::max(worstArc, o.arcError);
+          worstArcGhost = std::max(worstArcGhost, touchErr);
+          std::printf("%-6.0f %-6.0f %-5.0f %-6.2f %-6.0f | %-9s %-10s %-10s | %-9.4f %-9.4f\n", aimDeg, cut,
+                      d, 0.5, curve, "", "", "", o.arcError, touchErr);
         }
-        const double touchErr = dist(o.cueAtTouch, ghost);
-        worstArc = std::max(worstArc, o.arcError);
-        worstArcGhost = std::max(worstArcGhost, touchErr);
-        std::printf("%-6.0f %-5.0f %-6.2f %-6.0f | %-9s %-10s %-10s | %-9.4f %-9.4f\n", cut, d, 0.5, curve,
-                    "", "", "", o.arcError, touchErr);
       }
     }
-  }
 
   std::printf("\nshots: %d straight, %d curved, %d without a touch\n", straightShots, curvedShots, missed);
   std::printf("ghost ball vs first touch (straight): worst %.4f units, budget 0.5, ratio %.3f\n", worstGhost,
@@ -242,6 +248,10 @@ int main(int argc, char** argv) {
     std::printf("  departure at power bar %.2f (power %.1f): worst %.3f deg\n", powers[pi],
                 powers[pi] * BAR_MAX * MAX_POWER, worstDepartureAt[pi]);
   }
+  std::printf("  (departure line from a trial at power 24 instead:");
+  for (size_t pi = 0; pi < powers.size(); ++pi)
+    std::printf(" %.2f: %.3f", powers[pi], worstDeparture24At[pi]);
+  std::printf(" deg)\n");
   std::printf("curved path vs drawn arc:             worst %.4f units, budget 2.0, ratio %.3f\n", worstArc,
               worstArc / 2.0);
   std::printf("curved first touch vs ghost ball:     worst %.4f units\n", worstArcGhost);

@@ -183,7 +183,7 @@ void CueLine::drawLine() {
     const AGL_Point start = add(c, scaled(_lineV, Afx::lengthOfPoint(_lineV) - r));
     world->sg_setBall(0, cue->no, start.x / S, start.y / S);
     world->sg_setBall(1, bb->ballB->no, b.x / S, b.y / S);
-    world->sg_shotCueBall(_lineV1.x, _lineV1.y, game::Conf::STD_BALL_RADIUS);
+    world->sg_shotCueBall(_lineV1.x, _lineV1.y, trialPower());
     world->sg_step(game::Main::argv.frameSec, 6, 8, 3);
     double bx = 0, by = 0;
     if (std::sscanf(world->sg_getBall(1).c_str(), "%lf,%lf", &bx, &by) == 2) dep = sub({bx * S, by * S}, b);

@@ -11,6 +11,7 @@
 
 #include "aal/AGL_Point.h"
 #include "aal/AGL_Shape.h"
+#include "game/Conf.h"
 
 namespace aui {
 struct ATouchEvent;
@@ -77,6 +78,9 @@ class CueLine : public aal::AGL_Shape {
   const Drawn& get_drawn() const { return _drawn; }
 
   // ---- the guide's geometry, shared with the measurement program ----
+  // Power of the trial run that draws the departure line: a pull of half the power bar. Throw
+  // depends on speed, so the line is drawn for the middle of the bar (bench/aim measures it).
+  static double trialPower() { return 0.5 * game::Conf::MAX_CUE_PERCENT * game::Conf::MAX_CUE_POWER; }
   // Control point of the curved guide from a to b: the apex of the isosceles triangle over the
   // chord whose base angles are |curve| degrees, on the right of the travel (y down) for a
   // positive curve.
