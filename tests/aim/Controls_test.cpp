@@ -217,3 +217,40 @@ TEST_F(Controls, BallInHandDragsClearOfOtherBallsAndOkHandsBackTheCue) {
 
 }  // namespace
 }  // namespace aim_test
+
+namespace aim_test {
+namespace {
+
+// The panel's entries build at every resolution class with every child its code binds.
+TEST_F(TableFixture, ThePanelBuildsAtEveryClass) {
+  struct Class {
+    int p;
+    double w, h, s;
+  } classes[] = {{1080, 2160, 1080, 1}, {720, 1440, 720, 2.0 / 3}, {540, 1080, 540, 0.5}};
+  for (const auto& c : classes) {
+    nlohmann::json entries = nlohmann::json::object();
+    for (const char* f : {"buttons.json", "world_ctrl.json", "cue.json", "cue_power.json", "cue_curve.json",
+                          "ball_move_board.json"}) {
+      auto r = layout::merge_source(readSource(f), f, entries);
+      ASSERT_TRUE(r.ok()) << r.error;
+    }
+    aal::ALB::load(layout::build_bundle(entries, {c.p, c.w, c.h, c.s}));
+    addPictures(c.s);  // the sheet of each class holds its frames at that scale
+    game::Game::S = c.s;
+    game::Conf::ACT_BALL_RADIUS = game::Conf::STD_BALL_RADIUS * c.s;
+    auto panel =
+        std::dynamic_pointer_cast<ex::world_::WorldCtrl>(aal::ALB::BundleCreateNodeBy("ex.world_.WorldCtrl"));
+    ASSERT_TRUE(panel) << c.p;
+    for (const auto& b : ex::world_::WorldCtrl::BINDINGS)
+      EXPECT_TRUE(panel->get_field(b.child)) << c.p << " " << b.child;
+    auto& power = panel->power();
+    EXPECT_NEAR(power._maxW, 600 * c.s, 1) << c.p;
+    auto& rule = panel->curve();
+    EXPECT_NEAR(rule._ruleH, std::floor(0.77 * 480 * c.s), 1) << c.p;
+    // The stick's tip rests 1.2 radii from the ball's centre.
+    EXPECT_NEAR(panel->cue()._startX, 1.2 * 24 * c.s, 1e-9) << c.p;
+  }
+}
+
+}  // namespace
+}  // namespace aim_test

@@ -106,7 +106,7 @@ class TableFixture : public ::testing::Test {
     scene.reset();
   }
 
-  static void addPictures() {
+  static void addPictures(double scale = 1) {
     auto& tc = engine::TextureCache::instance();
     tc.add_image("image_file/ir_1080/table.png", solidImage(1800, 972));
     tc.add_image("image_file/ir_1080/wallpaper_2.jpg", solidImage(192, 108));
@@ -122,18 +122,18 @@ class TableFixture : public ::testing::Test {
         {"power_bar", 132, 660},     {"power_cue", 42, 600},        {"curve_rule", 96, 480},
         {"curve_pointer", 132, 36},  {"ball_move_board", 240, 240}, {"ball_move_arrow", 96, 96},
         {"ball_move_ok", 96, 96}};
-    for (const auto& f : frames) addFrame(sheet, f.name, f.w, f.h);
+    for (const auto& f : frames) addFrame(sheet, f.name, f.w * scale, f.h * scale);
     for (const char* look : {"btn_toggle", "btn_tab", "btn_wide", "btn_round", "btn_blue"}) {
       for (const char* st : {"up", "over", "down", "checked_up", "checked_over", "checked_down"}) {
         const int size = std::string(look) == "btn_toggle" ? 108 : 96;
-        addFrame(sheet, (std::string(look) + "_" + st).c_str(), size, size);
+        addFrame(sheet, (std::string(look) + "_" + st).c_str(), size * scale, size * scale);
       }
     }
     for (const char* icon :
          {"icon_curve_reset", "icon_aim_line", "icon_aim_rotate", "icon_arrow_up", "icon_arrow_down"})
-      addFrame(sheet, icon, 72, 72);
+      addFrame(sheet, icon, 72 * scale, 72 * scale);
   }
-  static void addFrame(const std::shared_ptr<engine::Texture>& sheet, const char* name, int w, int h) {
+  static void addFrame(const std::shared_ptr<engine::Texture>& sheet, const char* name, double w, double h) {
     auto f = std::make_shared<engine::SpriteFrame>();
     f->texture = sheet;
     f->rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};

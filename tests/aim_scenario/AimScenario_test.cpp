@@ -137,6 +137,8 @@ TEST_F(AimScenario, TheGuideAtEveryClass) {
         "\naim 1200 300\ncurve 20\nframes 2\nscreenshot " + file("curve_" + p + ".png") +
         "\ncurve 0\nfree-length\nframes 12\nscreenshot " + file("free_" + p + ".png") +
         "\nfree-length\nball-in-hand\nframes 12\nscreenshot " + file("hand_" + p + ".png") + "\n";
+    // Pictures need drawing: Mesa's offscreen EGL draws without a display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const int status = play(script, "--class " + p + " --window " + size);
     ASSERT_EQ(status, 0) << out;
     for (const char* shot : {"ball_", "cushion_", "curve_", "free_", "hand_"}) {

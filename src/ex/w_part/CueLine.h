@@ -24,8 +24,6 @@ namespace ex::w_part {
 
 class CueLine : public aal::AGL_Shape {
  public:
-  static constexpr const char* EXPORT = "ex.w_part.CueLine";
-
   // Length of the object ball's departure line in ball radii; each mode sets its own.
   static inline double lineScale = 6;
   // Stroke width; multiplied by Game.S at start-up.
