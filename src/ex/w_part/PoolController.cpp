@@ -10,6 +10,7 @@
 #include "ex/w_part/BallModels.h"
 #include "ex/world_/WorldBody.h"
 #include "ex/world_/WorldView.h"
+#include "game/Afx.h"
 #include "game/Conf.h"
 #include "game/Def.h"
 #include "game/G.h"
@@ -138,16 +139,166 @@ BallPtr PoolController::get_eightBall() const {
   return getBall(8);
 }
 
-void PoolController::placeBall(const BallPtr& ball, double x, double y, int /*mode*/) {
+void PoolController::placeBall(const BallPtr& ball, double x, double y, int mode) {
   if (!ball) return;
   ball->updateToFace0();
   if (view && view->_itemLayer) BallModels::ins().add_obj3(*view->_itemLayer, ball->no);
+  _placeBall(ball, x, y, mode);
+  if (model) model->setBallPosition(ball->no, ball->get_x() / game::Game::S, ball->get_y() / game::Game::S);
+}
+
+void PoolController::_placeBall(const BallPtr& ball, double x, double y, int mode) {
+  if (!ball) return;
+  if (_placeDepth >= MAX_PLACE_DEPTH) {
+    alib::console("Warning! no free place for ball " + std::to_string(ball->no) + " in its row");
+    return;
+  }
+  ++_placeDepth;
   const auto& db = world_::WorldBody::DB;
   const double r = ball->radius;
   x = std::clamp(x, db.x + r + 1, db.x + db.width - r - 1);
   y = std::clamp(y, db.y + r + 1, db.y + db.height - r - 1);
   ball->set_position2(x, y);
-  if (model) model->setBallPosition(ball->no, x / game::Game::S, y / game::Game::S);
+  // A copy: placing another ball never changes the table, but keep the walk independent of it.
+  const std::vector<BallPtr> others = ballsOnTable;
+  for (const BallPtr& b : others) {
+    if (b == ball) continue;
+    const double s = r + b->radius;
+    const double bx = ball->get_x(), by = ball->get_y();
+    if (gou3gu4(bx, by, b->get_x(), b->get_y()) > s * s) continue;
+    switch (mode) {
+      case 0:
+        placeBall(b, 0, 0, 1);
+        break;
+      case 1:
+      case 2: {
+        const double dy = b->get_y() - by;
+        const double dx = std::sqrt(std::max(0.0, s * s - dy * dy)) + 1;
+        if (mode == 2 || b->get_x() + dx + r > db.x + db.width) {
+          placeBall(ball, b->get_x() - dx, by, 2);
+        } else {
+          placeBall(ball, b->get_x() + dx, by, 1);
+        }
+        break;
+      }
+      case 3:
+        break;
+      case 4:
+        if (auto p = _unkown_4(ball)) _placeBall(ball, p->x, p->y, 4);
+        break;
+      default:
+        alib::console("Warning! could not respot ball " + std::to_string(ball->no) + " at (" +
+                      game::Afx::STR(bx) + "," + game::Afx::STR(by) + ") because ball " +
+                      std::to_string(b->no) + " is occupying this space");
+        break;
+    }
+  }
+  --_placeDepth;
+}
+
+double PoolController::gou3gu4(double x1, double y1, double x2, double y2) {
+  return (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
+}
+
+void PoolController::addNearDiaX(double x, double cx, double cy, double d,
+                                 std::vector<aal::AGL_Point>& list) {
+  const double a = std::fabs(cx - x);
+  if (a >= d) return;
+  const double h = std::sqrt(d * d - a * a);
+  list.push_back({x, cy + h});
+  list.push_back({x, cy - h});
+}
+
+void PoolController::addNearDiaY(double y, double cx, double cy, double d,
+                                 std::vector<aal::AGL_Point>& list) {
+  const double a = std::fabs(cy - y);
+  if (a >= d) return;
+  const double h = std::sqrt(d * d - a * a);
+  list.push_back({cx + h, y});
+  list.push_back({cx - h, y});
+}
+
+bool PoolController::_unkown_1(const BallPtr& ball, const aal::AGL_Point& p, bool insideTest) const {
+  const auto& db = world_::WorldBody::DB;
+  const double r = ball->radius;
+  if (insideTest &&
+      (p.x < db.x + r || p.x > db.x + db.width - r || p.y < db.y + r || p.y > db.y + db.height - r))
+    return false;
+  for (const BallPtr& b : ballsOnTable) {
+    if (b == ball) continue;
+    const double s = r + b->radius;
+    if (gou3gu4(p.x, p.y, b->get_x(), b->get_y()) <= s * s) return false;
+  }
+  return true;
+}
+
+std::optional<aal::AGL_Point> PoolController::_unkown_4(const BallPtr& ball) const {
+  const auto& db = world_::WorldBody::DB;
+  const double r = ball->radius;
+  const double px = ball->get_x(), py = ball->get_y();
+  std::vector<aal::AGL_Point> candidates;
+  for (size_t i = 0; i < ballsOnTable.size(); ++i) {
+    const BallPtr& b = ballsOnTable[i];
+    if (b == ball) continue;
+    const double bx = b->get_x(), by = b->get_y();
+    // Straight out of B.
+    const double ux = px - bx, uy = py - by, ul = std::hypot(ux, uy);
+    if (ul > 0) {
+      const double out = r + b->radius + 2;
+      candidates.push_back({bx + ux / ul * out, by + uy / ul * out});
+    }
+    // Touching B on a line that a ball centre reaches at the cushions.
+    const double D = r + b->radius + 1;
+    addNearDiaX(db.x + r, bx, by, D, candidates);
+    addNearDiaX(db.x + db.width - r, bx, by, D, candidates);
+    addNearDiaY(db.y + r, bx, by, D, candidates);
+    addNearDiaY(db.y + db.height - r, bx, by, D, candidates);
+    // Touching B and another ball C at once.
+    const double rb2 = (b->radius + r) * (b->radius + r) + 1;
+    for (size_t j = i; j < ballsOnTable.size(); ++j) {
+      const BallPtr& c = ballsOnTable[j];
+      if (c == ball || c == b) continue;
+      const double cx = c->get_x() - bx, cy = c->get_y() - by;
+      const double L = std::hypot(cx, cy);
+      if (L == 0) continue;
+      const double rc = c->radius + r;
+      const double a = (L * L + rb2 - rc * rc) / (2 * L);
+      const double h2 = rb2 - a * a;
+      if (h2 < 0) continue;
+      const double h = std::sqrt(h2) + 1;
+      const double mx = bx + cx * a / L, my = by + cy * a / L;
+      const double nx = -cy / L, ny = cx / L;
+      candidates.push_back({mx + nx * h, my + ny * h});
+      candidates.push_back({mx - nx * h, my - ny * h});
+    }
+  }
+  std::optional<aal::AGL_Point> best;
+  double bestD = 0;
+  for (const auto& p : candidates) {
+    if (!_unkown_1(ball, p)) continue;
+    const double d = gou3gu4(p.x, p.y, px, py);
+    if (!best || d < bestD) {
+      best = p;
+      bestD = d;
+    }
+  }
+  return best;
+}
+
+double PoolController::addBallsBombTime(double ms) {
+  double most = -1;
+  for (const BallPtr& b : ballsOnTable) {
+    if (b->no == 0) continue;
+    const double left = b->addBmobMs(ms);
+    if (left <= 0) return 0;
+    most = std::max(most, left);
+  }
+  return most < 0 ? game::Afx::INT_MAX_VALUE : most;
+}
+
+void PoolController::resetBallsBombTime() {
+  for (const BallPtr& b : ballsOnTable)
+    if (b->no != 0) b->resetBombMs();
 }
 
 void PoolController::computeShotParams(int group) {
