@@ -141,6 +141,13 @@ BallPtr PoolController::get_eightBall() const {
 
 void PoolController::placeBall(const BallPtr& ball, double x, double y, int mode) {
   if (!ball) return;
+  if (!ball->w2v_sync) {
+    // A ball still dropping (a cue ball respotted as soon as the table rests) leaves its pot
+    // animation here, or the animation would carry it off again and keep it in moved mode.
+    alib::ATween::killTween(ball.get());
+    if (world_::WorldView::ins) std::erase(*world_::WorldView::ins->v2w_syncs, ball);
+    if (model) model->setBallToMovedMode(ball->no, 0);
+  }
   ball->updateToFace0();
   if (view && view->_itemLayer) BallModels::ins().add_obj3(*view->_itemLayer, ball->no);
   _placeBall(ball, x, y, mode);
