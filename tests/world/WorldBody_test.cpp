@@ -2,6 +2,7 @@
 
 #include "WorldFixture.h"
 #include "ex/w_part/ItemCylinder.h"
+#include "ex/world_/WorldExports.h"
 #include "model/Layout.h"
 
 namespace {
@@ -72,6 +73,25 @@ TEST_F(Body, BombRackTakesTexturesAndTimesFromTheLayout) {
   EXPECT_EQ(one->textureId, 105);
   EXPECT_EQ(one->confBombMs, 5000);
   EXPECT_EQ(models.models[1].face, 105);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Body, TheTablesClassesBuildFromTheirExportNames) {
+  ex::world_::fillWorldExports();
+  ex::world_::fillWorldExports();  // a second call changes nothing
+  for (const char* name :
+       {"ex.world_.WorldBody", "ex.w_part.BallShadow", "ex.w_part.BallHalo", "ex.w_part.BallFace72",
+        "ex.w_part.ItemCylinder", "ex.w_part.TurnPointer", "ex.w_part.PoolController"}) {
+    const aal::ExportSlot* slot = aal::ALB::getExportClassBy(name);
+    ASSERT_TRUE(slot) << name;
+    EXPECT_TRUE(slot->filled()) << name;
+    EXPECT_STREQ(slot->cls.exportName, name);
+  }
+  EXPECT_TRUE(
+      dynamic_cast<ex::world_::WorldBody*>(aal::ALB::BundleCreateNodeBy("ex.world_.WorldBody").get()));
 }
 
 }  // namespace
