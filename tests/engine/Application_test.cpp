@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/Label.h"
+#include "engine/Model3D.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
@@ -31,6 +36,11 @@ TEST_F(HeadlessApp, HasTheConfiguredSizeAndNoFrames) {
   EXPECT_FLOAT_EQ(app().pixel_ratio(), 1);
   EXPECT_DOUBLE_EQ(app().frame_interval(), 1.0 / 50);
   EXPECT_TRUE(app().capture_frame().empty());
+  Size resized;
+  app().set_resize_callback([&](Size s) { resized = s; });
+  app().set_window_size(400, 300);
+  EXPECT_EQ(resized, (Size{400, 300}));
+  EXPECT_EQ(app().window_size(), (Size{400, 300}));
   EXPECT_FALSE(app().save_frame_png("unused.png"));
 }
 
@@ -100,6 +110,43 @@ TEST_F(HeadlessApp, NullBackendStillKnowsImageAndTextSizes) {
   EXPECT_GT(l->content_size().width, 40);
   EXPECT_EQ(app().frame_stats().draw_calls, 2);
   EXPECT_FALSE(Sprite::create_with_file("no/such/image.png")->texture());
+  // Bytes that are no picture, and a PNG header claiming 9000 × 9000 pixels.
+  const uint8_t junk[] = {1, 2, 3, 4};
+  EXPECT_TRUE(decode_image(junk, "junk").empty());
+  const uint8_t huge[] = {0x89, 'P',  'N',  'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                          0,    0x23, 0x28, 0,   0,    0x23, 0x28, 8,    6, 0, 0, 0,  0,   0,   0,   0};
+  EXPECT_TRUE(decode_image(huge, "huge").empty());
+}
+
+TEST_F(HeadlessApp, ModelsComeOnlyFromUsableMeshes) {
+  const auto dir = std::filesystem::temp_directory_path() / ("felt_mesh_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* what;
+    const char* obj;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"a triangle without normals", "v 0 0 0\nv 2 0 0\nv 0 4 0\nf 1 2 3\n", true},
+      {"a face naming a missing vertex", "v 0 0 0\nf 1 2 3\n", false},
+      {"no faces", "v 0 0 0\nv 1 0 0\n", false},
+      {"not a mesh", "\x01\x02 binary junk", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = (dir / ("m" + std::to_string(n++) + ".obj")).string();
+    std::ofstream(path) << c.obj;
+    auto m = Model3D::create(path);
+    EXPECT_EQ(m != nullptr, c.usable);
+    if (m) {
+      EXPECT_EQ(m->content_size(), (Size{2, 4}));
+      m->set_scale(3);
+      EXPECT_FLOAT_EQ(m->scale_y(), 3);
+    }
+  }
+  EXPECT_FALSE(Model3D::create((dir / "missing.obj").string()));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -89,8 +89,9 @@ TEST(LabelLayout, ShrinksToFitTheBounds) {
 }
 
 TEST(LabelLayout, ContentSizeAndLines) {
-  auto l = Label::create("one\ntwo\n", "", 20);
+  auto l = Label::create("one\r\ntwo\n", "", 20);
   EXPECT_EQ(l->lines().size(), 3u);
+  EXPECT_EQ(l->lines()[0].text, "one") << "a carriage return takes no room";
   EXPECT_EQ(l->lines()[1].text, "two");
   EXPECT_EQ(l->content_size(), l->text_size());
   l->set_text("");

@@ -1,9 +1,44 @@
 #include "RenderFixture.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+// Mesa keeps a few allocations until process exit and unloads its driver when the GL context
+// goes; the leak checker then cannot even name them. The driver's modules are pinned (below)
+// so their frames have names, and those known allocations are suppressed by module.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:_dri.so\n"
+         "leak:libgallium\n"
+         "leak:libEGL_mesa\n"
+         "leak:libGLX_mesa\n"
+         "leak:libglapi\n"
+         "leak:libLLVM\n"
+         "leak:libdrm\n";
+}
 
 namespace engine::test {
+
+namespace {
+// Keeps every shared object loaded now from being unloaded later.
+void pin_loaded_modules() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  std::ifstream maps("/proc/self/maps");
+  std::set<std::string> seen;
+  for (std::string line; std::getline(maps, line);) {
+    const auto slash = line.find('/');
+    if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
+    const std::string path = line.substr(slash);
+    if (seen.insert(path).second) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+}
+}  // namespace
 
 Image solid_image(int w, int h, Color4B c) {
   Image img;
@@ -42,6 +77,7 @@ void RenderTest::open(int w, int h) {
   cfg.resizable = false;
   ASSERT_TRUE(Application::create(cfg));
   if (Application::instance().is_headless()) GTEST_SKIP() << "no OpenGL ES 3 context on this machine";
+  pin_loaded_modules();
   scene = Node::create();
   Application::instance().run_scene(scene);
 }

@@ -7,6 +7,10 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <tuple>
+#include <vector>
+
+#include <SDL2/SDL.h>
 
 #include "RenderFixture.h"
 #include "engine/Camera.h"
@@ -99,6 +103,22 @@ TEST_F(Render, AnchorsPlaceTheContentAroundThePosition) {
     EXPECT_TRUE(is_black(at(img, c.left, c.bottom - 1)));
     EXPECT_TRUE(is_black(at(img, c.left + 10, c.bottom + 10)));
   }
+}
+
+TEST_F(Render, SavedFramesReadBackAsTheyWereDrawn) {
+  auto s = solid_sprite(16, 8, kBlue);
+  s->set_position(4, 50);  // near the top: PNG rows start there
+  scene->add_child(s);
+  const auto path =
+      std::filesystem::temp_directory_path() / ("felt_frame_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(Application::instance().save_frame_png(path.string()));
+  const Image back = load_image(path.string());
+  std::filesystem::remove(path);
+  ASSERT_EQ(back.width, 64);
+  ASSERT_EQ(back.height, 64);
+  EXPECT_TRUE(is(pixel_at(back, 5, 64 - 51), kBlue));
+  EXPECT_TRUE(is_black(pixel_at(back, 5, 64 - 49)));
+  EXPECT_EQ(pixel_at(back, 40, 40).a, 255) << "frames are opaque";
 }
 
 TEST_F(Render, PositiveRotationTurnsClockwiseOnScreen) {
@@ -379,6 +399,56 @@ TEST_F(Render, LabelDrawsItsTextInsideItsBox) {
     }
   EXPECT_GT(ink, 150);
   EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Device input: the mouse and the first finger become one touch in window pixels with y up;
+// a second finger and touch-synthesised mouse events are ignored.
+TEST_F(Render, MouseAndFingersBecomeOneTouchWithYUp) {
+  std::vector<std::tuple<TouchPhase, int, Vec2>> got;
+  Application::instance().set_touch_handler(
+      [&](TouchPhase ph, const Touch& t) { got.emplace_back(ph, t.id, t.location); });
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 4;
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 12;
+  e.motion.y = 6;
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 13;
+  e.button.y = 7;
+  push(e);
+  e = {};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 5;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.25f;
+  push(e);
+  e.tfinger.fingerId = 6;  // a second finger
+  push(e);
+  e.type = SDL_FINGERUP;
+  e.tfinger.fingerId = 5;
+  push(e);
+  Application::instance().step();
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0], std::make_tuple(TouchPhase::began, 0, Vec2{10, 60}));
+  EXPECT_EQ(got[1], std::make_tuple(TouchPhase::moved, 0, Vec2{12, 58}));
+  EXPECT_EQ(got[2], std::make_tuple(TouchPhase::ended, 0, Vec2{13, 57}));
+  EXPECT_EQ(got[3], std::make_tuple(TouchPhase::began, 1, Vec2{32, 48}));
+  EXPECT_EQ(std::get<0>(got[4]), TouchPhase::ended);
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ TEST(SpriteSheet, RejectsBadInputWithoutCrashing) {
       plist(7, kFormat2Frames),
       plist(2, "<key>x</key><dict><key>frame</key><string>{{a,b},{c,d}}</string></dict>"),
       plist(2, "<key>x</key><dict><key>frame</key><string>{{1,2},{3}}</string></dict>"),
+      plist(2,
+            "<key>x</key><dict><key>frame</key><string>{{1,2},{3,1e999}}</string>"
+            "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{3,4}</string></dict>"),
   };
   for (const auto& text : cases) {
     SheetDescription sheet;

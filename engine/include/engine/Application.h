@@ -87,6 +87,8 @@ class Application {
   // Called once when quitting, from a window close or request_quit().
   void set_quit_callback(std::function<void()> callback);
   void set_frame_callback(std::function<void(float)> callback);
+  // Called with the new logical size after the window changed size (also by fullscreen).
+  void set_resize_callback(std::function<void(Size)> callback);
   // Runs once per iteration, before the frame callback (for example to poll network requests).
   PollerId add_poller(std::function<void()> poller);
   void remove_poller(PollerId id);

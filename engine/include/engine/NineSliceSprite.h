@@ -20,6 +20,12 @@ class NineSliceSprite : public Node {
   static std::shared_ptr<NineSliceSprite> create_with_frame_name(std::string_view name, Rect centre);
   static std::shared_ptr<NineSliceSprite> create_with_frame(std::shared_ptr<SpriteFrame> frame, Rect centre);
 
+  // Shows another image (or the same one again, reloaded through the cache) with its centre
+  // rectangle; the content size becomes the image size. False and one log line when the image
+  // cannot be loaded (the sprite then shows nothing).
+  bool set_file(const std::string& path, Rect centre);
+  void set_sprite_frame(std::shared_ptr<SpriteFrame> frame, Rect centre);
+
   // The content size starts as the image size; a size smaller than the borders squeezes them.
   void set_centre_rect(Rect centre);
   Rect centre_rect() const { return centre_; }

@@ -170,7 +170,8 @@ class Node : public std::enable_shared_from_this<Node> {
 
   struct Update {
     UpdateId id;
-    std::function<void(float)> callback;
+    std::shared_ptr<std::function<void(float)>>
+        callback;  // shared: the frame loop holds it cheaply while calling
   };
 
   Node* parent_ = nullptr;

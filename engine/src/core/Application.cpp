@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/ResourceFiles.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "render/Device.h"
@@ -39,6 +40,7 @@ struct Application::Impl {
   bool quit_notified = false;
   std::function<void()> on_quit;
   std::function<void(float)> on_frame;
+  std::function<void(Size)> on_resize;
   std::function<void(TouchPhase, const Touch&)> on_touch;
 
   struct Poller {
@@ -64,11 +66,16 @@ struct Application::Impl {
 
   void update_sizes() {
     if (!window) return;
+    const int old_w = win_w, old_h = win_h;
     SDL_GetWindowSize(window, &win_w, &win_h);
     SDL_GL_GetDrawableSize(window, &pix_w, &pix_h);
     if (pix_w <= 0 || pix_h <= 0) {
       pix_w = win_w;
       pix_h = win_h;
+    }
+    if ((win_w != old_w || win_h != old_h) && on_resize) {
+      auto fn = on_resize;
+      fn(Size{static_cast<float>(win_w), static_cast<float>(win_h)});
     }
   }
 
@@ -179,7 +186,7 @@ bool Application::create(const AppConfig& config) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "app: cannot start SDL video (%s); running headless\n", SDL_GetError());
+      detail::warnf("app", "cannot start SDL video (%s); running headless", SDL_GetError());
     } else {
       m.sdl_started = true;
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -201,7 +208,7 @@ bool Application::create(const AppConfig& config) {
         m.device = detail::create_gl_device();
       }
       if (!m.device) {
-        std::fprintf(stderr, "app: no OpenGL ES 3 context (%s); running headless\n", SDL_GetError());
+        detail::warnf("app", "no OpenGL ES 3 context (%s); running headless", SDL_GetError());
         if (m.gl) SDL_GL_DeleteContext(m.gl);
         if (m.window) SDL_DestroyWindow(m.window);
         m.gl = nullptr;
@@ -266,9 +273,10 @@ void Application::set_window_size(int width, int height) {
   if (m.window) {
     SDL_SetWindowSize(m.window, width, height);
     m.update_sizes();
-  } else {
+  } else if (width != m.win_w || height != m.win_h) {
     m.win_w = m.pix_w = width;
     m.win_h = m.pix_h = height;
+    if (m.on_resize) m.on_resize(window_size());
   }
 }
 
@@ -281,7 +289,7 @@ void Application::set_fullscreen(bool on) {
   if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     m.fullscreen = on;
   } else {
-    std::fprintf(stderr, "app: cannot switch fullscreen (%s)\n", SDL_GetError());
+    detail::warnf("app", "cannot switch fullscreen (%s)", SDL_GetError());
   }
   m.update_sizes();
 }
@@ -385,6 +393,10 @@ void Application::set_frame_callback(std::function<void(float)> callback) {
   impl_->on_frame = std::move(callback);
 }
 
+void Application::set_resize_callback(std::function<void(Size)> callback) {
+  impl_->on_resize = std::move(callback);
+}
+
 PollerId Application::add_poller(std::function<void()> poller) {
   assert(poller && "add_poller needs a function");
   const PollerId id = impl_->next_poller++;
@@ -425,6 +437,7 @@ void Application::dispatch_touch(TouchPhase phase, const Touch& touch) {
 
 void Application::render() {
   Impl& m = *impl_;
+  if (m.win_w <= 0 || m.win_h <= 0 || m.pix_w <= 0 || m.pix_h <= 0) return;  // minimised
   m.renderer.render(m.scene.get(), *m.device, static_cast<float>(m.win_w), static_cast<float>(m.win_h),
                     m.pix_w, m.pix_h, m.config.clear_color);
   m.device->end_frame();
@@ -433,7 +446,7 @@ void Application::render() {
 Image Application::capture_frame() {
   Impl& m = *impl_;
   Image img;
-  if (m.headless) return img;
+  if (m.headless || m.win_w <= 0 || m.win_h <= 0 || m.pix_w <= 0 || m.pix_h <= 0) return img;
   m.renderer.render(m.scene.get(), *m.device, static_cast<float>(m.win_w), static_cast<float>(m.win_h),
                     m.pix_w, m.pix_h, m.config.clear_color);
   if (!m.device->read_pixels(img)) img = {};
@@ -444,7 +457,7 @@ Image Application::capture_frame() {
 bool Application::save_frame_png(const std::string& path) {
   Image img = capture_frame();
   if (img.empty()) {
-    std::fprintf(stderr, "app: no frame to save to %s (headless)\n", path.c_str());
+    detail::warnf("app", "no frame to save to %s (headless)", path.c_str());
     return false;
   }
   return save_png(img, path);

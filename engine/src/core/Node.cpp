@@ -34,6 +34,10 @@ void Node::add_child(const std::shared_ptr<Node>& child) {
 void Node::add_child(const std::shared_ptr<Node>& child, int local_z_order) {
   assert(child && "add_child needs a node");
   assert(child.get() != this && "a node cannot be its own child");
+#ifndef NDEBUG
+  for (const Node* a = parent_; a; a = a->parent_)
+    assert(a != child.get() && "a node cannot be added below itself");
+#endif
   check_child(*child);
   const std::shared_ptr<Node> keep = child;  // the old parent may hold the only reference
   if (Node* old = child->parent_) {
@@ -257,7 +261,7 @@ void Node::exit_as_root() {
 UpdateId Node::schedule_update(std::function<void(float)> callback) {
   assert(callback && "schedule_update needs a callback");
   const UpdateId id = g_next_update_id++;
-  updates_.push_back({id, std::move(callback)});
+  updates_.push_back({id, std::make_shared<std::function<void(float)>>(std::move(callback))});
   return id;
 }
 
@@ -278,9 +282,19 @@ void Node::collect_updates(std::vector<std::shared_ptr<Node>>& out) {
 
 void Node::run_updates(float dt) {
   if (!running_) return;
-  std::vector<std::shared_ptr<Node>> nodes;
+  // Scratch kept between frames; a callback that runs a nested update pass gets its own lists.
+  static thread_local std::vector<std::vector<std::shared_ptr<Node>>> node_lists;
+  static thread_local std::vector<std::vector<UpdateId>> id_lists;
+  static thread_local size_t depth = 0;
+  if (node_lists.size() <= depth) {
+    node_lists.resize(depth + 1);
+    id_lists.resize(depth + 1);
+  }
+  auto& nodes = node_lists[depth];
+  auto& ids = id_lists[depth];
+  ++depth;
+  nodes.clear();
   collect_updates(nodes);
-  std::vector<UpdateId> ids;
   for (const auto& n : nodes) {
     ids.clear();
     for (const Update& u : n->updates_) ids.push_back(u.id);
@@ -289,10 +303,12 @@ void Node::run_updates(float dt) {
       auto it =
           std::find_if(n->updates_.begin(), n->updates_.end(), [id](const Update& u) { return u.id == id; });
       if (it == n->updates_.end()) continue;
-      auto cb = it->callback;  // the callback may unschedule itself
-      cb(dt);
+      const auto cb = it->callback;  // the callback may unschedule itself
+      (*cb)(dt);
     }
   }
+  nodes.clear();  // let go of the nodes now, not at the next frame
+  --depth;
 }
 
 // --- Drawing ------------------------------------------------------------------------------------

@@ -1,28 +1,33 @@
 #include "core/ResourceFiles.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+
+#include "engine/io/Files.h"
+#include "engine/io/Log.h"
 
 namespace engine::detail {
 
-// Until the file module with its resource root lands, relative paths are taken from the
-// working directory.
-std::string resolve_resource_path(const std::string& path) {
-  return path;
-}
-
 bool read_resource_bytes(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(resolve_resource_path(path), std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  auto r = engine::read_bytes(path, PathAccess::allow_absolute);
+  if (!r) return false;
+  out = std::move(r.data);
+  return true;
 }
 
 bool read_resource_text(const std::string& path, std::string& out) {
-  std::ifstream in(resolve_resource_path(path), std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  auto r = engine::read_text(path, PathAccess::allow_absolute);
+  if (!r) return false;
+  out = std::move(r.data);
+  return true;
+}
+
+void warnf(const char* module, const char* format, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  log_warn(module, line);
 }
 
 }  // namespace engine::detail

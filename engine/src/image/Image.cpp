@@ -19,16 +19,29 @@
 
 namespace engine {
 
+namespace {
+constexpr int kMaxSide = 8192;  // also the smallest texture size limit of the GPUs we target
+}  // namespace
+
 Image decode_image(std::span<const uint8_t> bytes, const std::string& what) {
   Image img;
   if (bytes.empty() || bytes.size() > 0x7fffffff) {
-    std::fprintf(stderr, "image: %s is empty or too large\n", what.c_str());
+    detail::warnf("image", "%s is empty or too large", what.c_str());
     return img;
   }
   int w = 0, h = 0, n = 0;
+  // The header is checked first: a broken or hostile one could otherwise ask for gigabytes.
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) {
+    detail::warnf("image", "cannot decode %s (%s)", what.c_str(), stbi_failure_reason());
+    return img;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    detail::warnf("image", "%s is %d x %d pixels, more than an image may have", what.c_str(), w, h);
+    return img;
+  }
   unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!data) {
-    std::fprintf(stderr, "image: cannot decode %s (%s)\n", what.c_str(), stbi_failure_reason());
+    detail::warnf("image", "cannot decode %s (%s)", what.c_str(), stbi_failure_reason());
     return img;
   }
   img.width = w;
@@ -41,7 +54,6 @@ Image decode_image(std::span<const uint8_t> bytes, const std::string& what) {
 Image load_image(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!detail::read_resource_bytes(path, bytes)) {
-    std::fprintf(stderr, "image: cannot read %s\n", path.c_str());
     return {};
   }
   return decode_image(bytes, path);
@@ -49,11 +61,11 @@ Image load_image(const std::string& path) {
 
 bool save_png(const Image& image, const std::string& path) {
   if (image.empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
-    std::fprintf(stderr, "image: nothing to write to %s\n", path.c_str());
+    detail::warnf("image", "nothing to write to %s", path.c_str());
     return false;
   }
   if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    std::fprintf(stderr, "image: cannot write %s\n", path.c_str());
+    detail::warnf("image", "cannot write %s", path.c_str());
     return false;
   }
   return true;

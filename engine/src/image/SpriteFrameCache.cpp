@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,7 +36,7 @@ bool parse_numbers(const char* s, float* out, int n) {
     if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
       char* end = nullptr;
       const float v = std::strtof(p, &end);
-      if (end == p) return false;
+      if (end == p || !std::isfinite(v)) return false;
       if (found == n) return false;
       out[found++] = v;
       p = end;
@@ -68,18 +69,18 @@ bool SpriteFrameCache::parse_sheet(std::string_view plist_text, const std::strin
   pugi::xml_document doc;
   const pugi::xml_parse_result res = doc.load_buffer(plist_text.data(), plist_text.size());
   if (!res) {
-    std::fprintf(stderr, "sheet: %s is not XML (%s)\n", what.c_str(), res.description());
+    detail::warnf("sheet", "%s is not XML (%s)", what.c_str(), res.description());
     return false;
   }
   pugi::xml_node root = doc.child("plist").child("dict");
   if (!root) {
-    std::fprintf(stderr, "sheet: %s is not a property list\n", what.c_str());
+    detail::warnf("sheet", "%s is not a property list", what.c_str());
     return false;
   }
   pugi::xml_node meta = dict_value(root, "metadata");
   out.format = meta ? dict_value(meta, "format").text().as_int(0) : 0;
   if (out.format < 1 || out.format > 3) {
-    std::fprintf(stderr, "sheet: %s has unsupported format %d\n", what.c_str(), out.format);
+    detail::warnf("sheet", "%s has unsupported format %d", what.c_str(), out.format);
     return false;
   }
   if (pugi::xml_node t = dict_value(meta, "realTextureFileName")) out.texture_file = t.text().get();
@@ -87,7 +88,7 @@ bool SpriteFrameCache::parse_sheet(std::string_view plist_text, const std::strin
 
   pugi::xml_node frames = dict_value(root, "frames");
   if (!frames || std::string_view(frames.name()) != "dict") {
-    std::fprintf(stderr, "sheet: %s has no frames\n", what.c_str());
+    detail::warnf("sheet", "%s has no frames", what.c_str());
     return false;
   }
   const bool v3 = out.format == 3;
@@ -102,7 +103,7 @@ bool SpriteFrameCache::parse_sheet(std::string_view plist_text, const std::strin
     const char* src = dict_value(d, v3 ? "spriteSourceSize" : "sourceSize").text().get();
     if (!parse_numbers(rect, r, 4) || !parse_numbers(off, o, 2) || !parse_numbers(src, s, 2) || r[2] < 0 ||
         r[3] < 0 || s[0] < 0 || s[1] < 0) {
-      std::fprintf(stderr, "sheet: %s has a bad frame %s\n", what.c_str(), f.name.c_str());
+      detail::warnf("sheet", "%s has a bad frame %s", what.c_str(), f.name.c_str());
       return false;
     }
     f.rect = {r[0], r[1], r[2], r[3]};
@@ -121,7 +122,6 @@ bool SpriteFrameCache::load_sheet(const std::string& plist_path) {
 bool SpriteFrameCache::load_sheet(const std::string& plist_path, const std::string& texture_path) {
   std::string text;
   if (!detail::read_resource_text(plist_path, text)) {
-    std::fprintf(stderr, "sheet: cannot read %s\n", plist_path.c_str());
     return false;
   }
   SheetDescription sheet;
@@ -144,7 +144,7 @@ bool SpriteFrameCache::load_sheet(const std::string& plist_path, const std::stri
   }
   auto tex = TextureCache::instance().load_texture(tex_path);
   if (!tex) {
-    std::fprintf(stderr, "sheet: %s has no texture (%s)\n", plist_path.c_str(), tex_path.c_str());
+    detail::warnf("sheet", "%s has no texture (%s)", plist_path.c_str(), tex_path.c_str());
     return false;
   }
   auto& names = sheets_[plist_path];
@@ -152,8 +152,7 @@ bool SpriteFrameCache::load_sheet(const std::string& plist_path, const std::stri
     const float tw = f.rotated ? f.rect.height : f.rect.width;
     const float th = f.rotated ? f.rect.width : f.rect.height;
     if (f.rect.x + tw > tex->width() + 0.5f || f.rect.y + th > tex->height() + 0.5f) {
-      std::fprintf(stderr, "sheet: %s frame %s lies outside its texture\n", plist_path.c_str(),
-                   f.name.c_str());
+      detail::warnf("sheet", "%s frame %s lies outside its texture", plist_path.c_str(), f.name.c_str());
       continue;
     }
     auto frame = std::make_shared<SpriteFrame>();

@@ -15,7 +15,6 @@ std::shared_ptr<Texture> TextureCache::load_texture(const std::string& path) {
   if (auto found = find_texture(path)) return found;
   std::vector<uint8_t> bytes;
   if (!detail::read_resource_bytes(path, bytes)) {
-    std::fprintf(stderr, "texture: cannot read %s\n", path.c_str());
     return nullptr;
   }
   Image img = decode_image(bytes, path);

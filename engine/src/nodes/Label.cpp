@@ -275,6 +275,9 @@ void Label::relayout() const {
   std::vector<Shaped> unit;
   unit.reserve(cps.size());
   for (uint32_t cp : cps) {
+    // Control characters other than line breaks take no room; a tab is as wide as a space.
+    if (cp < 0x20 && cp != '\n' && cp != '\t') continue;
+    if (cp == '\t') cp = ' ';
     const detail::Font* font = L.fonts.front().get();
     int g = 0;
     if (cp != '\n') {
@@ -396,6 +399,7 @@ void Label::draw(DrawContext& ctx, const AffineTransform& world, uint8_t opacity
   const float world_scale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
   const float px = std::clamp(layout_->font_size * ratio * world_scale, 1.0f, 512.0f);
   const float inv = layout_->font_size / px;  // device pixels back to content units
+  const bool axis_aligned = world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0;
   detail::GlyphAtlas& atlas = detail::GlyphAtlas::instance();
   thread_local std::vector<detail::Vertex2D> quads;
   quads.clear();
@@ -415,9 +419,15 @@ void Label::draw(DrawContext& ctx, const AffineTransform& world, uint8_t opacity
     const float y1 = g.baseline - ag.y0 * inv, y0 = g.baseline - (ag.y0 + ag.height) * inv;
     const Vec2 c[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
     const float uv[4][2] = {{ag.u0, ag.v1}, {ag.u1, ag.v1}, {ag.u0, ag.v0}, {ag.u1, ag.v0}};
+    // Unrotated text lands on whole device pixels, so the bitmaps are shown unfiltered (sharp).
+    Vec2 shift{};
+    if (axis_aligned) {
+      const Vec2 p = world.apply(c[0]);
+      shift = {std::round(p.x * ratio) / ratio - p.x, std::round(p.y * ratio) / ratio - p.y};
+    }
     for (int k = 0; k < 4; ++k) {
       detail::Vertex2D v;
-      const Vec2 p = world.apply(c[k]);
+      const Vec2 p = world.apply(c[k]) + shift;
       v.x = p.x;
       v.y = p.y;
       v.u = uv[k][0];

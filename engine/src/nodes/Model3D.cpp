@@ -50,14 +50,13 @@ std::shared_ptr<Mesh> load_mesh(const std::string& path) {
   if (auto m = cache[path].lock()) return m;
   std::string text;
   if (!detail::read_resource_text(path, text)) {
-    std::fprintf(stderr, "model: cannot read %s\n", path.c_str());
     return nullptr;
   }
   tinyobj::ObjReader reader;
   tinyobj::ObjReaderConfig cfg;
   cfg.triangulate = true;
   if (!reader.ParseFromString(text, "", cfg)) {
-    std::fprintf(stderr, "model: %s is not a valid OBJ mesh (%s)\n", path.c_str(), reader.Error().c_str());
+    detail::warnf("model", "%s is not a valid OBJ mesh (%s)", path.c_str(), reader.Error().c_str());
     return nullptr;
   }
   const auto& attrib = reader.GetAttrib();
@@ -92,7 +91,7 @@ std::shared_ptr<Mesh> load_mesh(const std::string& path) {
   for (const auto& shape : reader.GetShapes()) {
     for (const auto& ix : shape.mesh.indices) {
       if (ix.vertex_index < 0 || size_t(ix.vertex_index) >= npos) {
-        std::fprintf(stderr, "model: %s has a face with a bad vertex index\n", path.c_str());
+        detail::warnf("model", "%s has a face with a bad vertex index", path.c_str());
         return nullptr;
       }
       const auto key = std::make_tuple(ix.vertex_index, ix.normal_index, ix.texcoord_index);
@@ -136,7 +135,7 @@ std::shared_ptr<Mesh> load_mesh(const std::string& path) {
     }
   }
   if (mesh->indices.empty()) {
-    std::fprintf(stderr, "model: %s has no faces\n", path.c_str());
+    detail::warnf("model", "%s has no faces", path.c_str());
     return nullptr;
   }
   cache[path] = mesh;

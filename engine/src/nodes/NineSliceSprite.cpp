@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/ResourceFiles.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "nodes/FrameUv.h"
@@ -18,8 +19,7 @@ std::shared_ptr<NineSliceSprite> NineSliceSprite::create_with_file(const std::st
 std::shared_ptr<NineSliceSprite> NineSliceSprite::create_with_frame_name(std::string_view name, Rect centre) {
   auto f = SpriteFrameCache::instance().find_frame(name);
   if (!f)
-    std::fprintf(stderr, "nine-slice: no sprite frame named %.*s\n", static_cast<int>(name.size()),
-                 name.data());
+    detail::warnf("nine-slice", "no sprite frame named %.*s", static_cast<int>(name.size()), name.data());
   return create_with_frame(std::move(f), centre);
 }
 

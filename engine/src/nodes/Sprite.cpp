@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/ResourceFiles.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "nodes/FrameUv.h"
@@ -50,7 +51,7 @@ void Sprite::set_sprite_frame(std::shared_ptr<SpriteFrame> frame) {
 bool Sprite::set_sprite_frame(std::string_view name) {
   auto f = SpriteFrameCache::instance().find_frame(name);
   if (!f) {
-    std::fprintf(stderr, "sprite: no sprite frame named %.*s\n", static_cast<int>(name.size()), name.data());
+    detail::warnf("sprite", "no sprite frame named %.*s", static_cast<int>(name.size()), name.data());
     return false;
   }
   set_sprite_frame(std::move(f));

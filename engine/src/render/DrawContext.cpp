@@ -1,4 +1,5 @@
 #include "render/DrawContext.h"
+#include "core/ResourceFiles.h"
 
 #include <cassert>
 #include <cstdio>
@@ -21,7 +22,7 @@ Texture* white_texture() {
 void DrawContext::begin_frame() {
   vertices_.clear();
   indices_.clear();
-  passes_.clear();
+  pass_count_ = 0;
   meshes_.clear();
   clips_.clear();
   mask_depth_ = 0;
@@ -33,7 +34,11 @@ void DrawContext::begin_frame() {
 void DrawContext::begin_pass(uint32_t camera_bit, const detail::LightState& light) {
   camera_bit_ = camera_bit;
   light_ = light;
-  passes_.push_back({camera_bit, {}, {}});
+  if (pass_count_ == passes_.size()) passes_.emplace_back();
+  Pass& p = passes_[pass_count_++];
+  p.camera_bit = camera_bit;
+  p.commands.clear();
+  p.meshes_3d.clear();
 }
 
 void DrawContext::end_pass() {
@@ -55,7 +60,7 @@ detail::StencilState DrawContext::current_stencil() const {
 }
 
 DrawContext::Command& DrawContext::triangles_command(uint32_t texture, float alpha_threshold) {
-  auto& cmds = passes_.back().commands;
+  auto& cmds = passes_[pass_count_ - 1].commands;
   const detail::StencilState s = current_stencil();
   if (!cmds.empty()) {
     Command& last = cmds.back();
@@ -104,7 +109,7 @@ void DrawContext::add_mesh(detail::MeshDraw draw, float z_extent) {
   draw.stencil = current_stencil();
   if (z_extent > max_depth_) max_depth_ = z_extent;
   meshes_.push_back(draw);
-  Pass& pass = passes_.back();
+  Pass& pass = passes_[pass_count_ - 1];
   if (draw.in_2d_order) {
     Command c;
     c.kind = Command::mesh;
@@ -119,7 +124,7 @@ void DrawContext::add_mesh(detail::MeshDraw draw, float z_extent) {
 bool DrawContext::begin_clip(float alpha_threshold, bool inverted) {
   if (clips_.size() >= 8) {
     static bool told = false;
-    if (!told) std::fprintf(stderr, "render: clipping nested deeper than 8 levels is drawn unclipped\n");
+    if (!told) detail::warnf("render", "clipping nested deeper than 8 levels is drawn unclipped");
     told = true;
     return false;
   }
@@ -128,7 +133,7 @@ bool DrawContext::begin_clip(float alpha_threshold, bool inverted) {
   Command c;
   c.kind = Command::clear_stencil;
   c.stencil.write_bit = bit;
-  passes_.back().commands.push_back(c);
+  passes_[pass_count_ - 1].commands.push_back(c);
   ++mask_depth_;
   return true;
 }

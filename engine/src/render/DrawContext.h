@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/Texture.h"
@@ -52,7 +53,7 @@ class DrawContext {
     std::vector<Command> commands;  // 2D order (also meshes drawn in 2D order)
     std::vector<size_t> meshes_3d;  // indices into meshes(), drawn after the 2D commands
   };
-  const std::vector<Pass>& passes() const { return passes_; }
+  std::span<const Pass> passes() const { return {passes_.data(), pass_count_}; }
   const std::vector<detail::MeshDraw>& meshes() const { return meshes_; }
   int items() const { return items_; }
   float max_depth() const { return max_depth_; }
@@ -72,7 +73,8 @@ class DrawContext {
   int mask_depth_ = 0;
   std::vector<detail::Vertex2D> vertices_;
   std::vector<uint32_t> indices_;
-  std::vector<Pass> passes_;
+  std::vector<Pass> passes_;  // kept between frames so their lists keep their memory
+  size_t pass_count_ = 0;
   std::vector<detail::MeshDraw> meshes_;
   int items_ = 0;
   int nodes_ = 0;

@@ -31,12 +31,11 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
   if (it != cache.end()) return it->second;
   auto impl = std::make_unique<Impl>();
   if (!read_resource_bytes(path, impl->data) || impl->data.empty()) {
-    std::fprintf(stderr, "font: cannot read %s\n", path.c_str());
     return nullptr;
   }
   const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
-    std::fprintf(stderr, "font: %s is not a TrueType font\n", path.c_str());
+    detail::warnf("font", "%s is not a TrueType font", path.c_str());
     return nullptr;
   }
   stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->line_gap);

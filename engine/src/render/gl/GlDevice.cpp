@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ResourceFiles.h"
 #include "render/Device.h"
 
 namespace engine::detail {
@@ -78,8 +79,8 @@ void main() {
     vec3 l = normalize(-u_light_dir);
     float diffuse = max(dot(n, l), 0.0);
     vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
-    float spec = u_specular * pow(max(dot(n, h), 0.0), u_shininess);
-    rgb = t.rgb * u_light_color * (u_ambient + (1.0 - u_ambient) * diffuse) + u_light_color * spec * t.a;
+    float highlight = u_specular * pow(max(dot(n, h), 0.0), u_shininess);
+    rgb = t.rgb * u_light_color * (u_ambient + (1.0 - u_ambient) * diffuse) + u_light_color * highlight * t.a;
   }
   o_color = vec4(min(rgb, vec3(t.a)), t.a) * u_opacity;
 }
@@ -94,7 +95,7 @@ GLuint compile(GLenum type, const char* src) {
   if (!ok) {
     char log[1024];
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    std::fprintf(stderr, "render: shader does not compile: %s\n", log);
+    detail::warnf("render", "shader does not compile: %s", log);
     glDeleteShader(s);
     return 0;
   }
@@ -115,7 +116,7 @@ GLuint link(const char* vs, const char* fs) {
   if (!ok) {
     char log[1024];
     glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    std::fprintf(stderr, "render: shaders do not link: %s\n", log);
+    detail::warnf("render", "shaders do not link: %s", log);
     glDeleteProgram(p);
     return 0;
   }
