@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "aal/AGL_Image.h"
 #include "aal/ALB.h"
+#include "alib/Assert.h"
 #include "boot/ATouchEvent.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -44,16 +43,16 @@ AGL_Node::~AGL_Node() {
 }
 
 void AGL_Node::subscribeView() {
-  // The engine node is owned by this node and its listener is cleared in the destructor, so the
-  // plain `this` never outlives the node.
-  _myView->set_event_listener([this](engine::NodeEvent e) {
-    if (e == engine::NodeEvent::enter) {
+  // The listener is cleared in the destructor; a stage listener may still free this node while
+  // it runs, so the token is checked before the node is touched again.
+  std::weak_ptr<const void> alive = get_tweenToken();
+  _myView->set_event_listener([this, alive](engine::NodeEvent e) {
+    bool enter = e == engine::NodeEvent::enter;
+    if (enter)
       emit(game::AEvent::ADDED_TO_STAGE);
-      onNodeEvent("enter");
-    } else {
+    else
       emit(game::AEvent::REMOVED_FROM_STAGE);
-      onNodeEvent("exit");
-    }
+    if (!alive.expired()) onNodeEvent(enter ? "enter" : "exit");
   });
 }
 
@@ -429,10 +428,8 @@ NodePtr AGL_Node::get_field(std::string_view name) const {
 void AGL_Node::failMissingField(std::string_view name, bool wrongKind) const {
   std::string view = ALB::getExportClassNameBy(this);
   if (view.empty()) view = _myName.empty() ? "(unnamed node)" : _myName;
-  std::fprintf(stderr, "ALB: view %s: layout child %.*s %s\n", view.c_str(), static_cast<int>(name.size()),
-               name.data(), wrongKind ? "is of the wrong kind" : "is missing from the bundle");
-  std::fflush(stderr);
-  std::abort();
+  alib::fail("ALB", "view " + view + ": layout child " + std::string(name) +
+                        (wrongKind ? " is of the wrong kind" : " is missing from the bundle"));
 }
 
 // ---- engine side ----

@@ -196,7 +196,7 @@ class AGL_Node : public alib::Tweenable, public std::enable_shared_from_this<AGL
  protected:
   // Engine notifications ("enter", "exit", ...) after the stage events; kinds override it.
   virtual void onNodeEvent(const std::string& /*name*/) {}
-  // Builds the entry's L as children, binding "_" names (construction step 4).
+  // Builds the entry's L as children, binding those named "_..." as fields.
   void buildLayout(const std::string& layoutName);
   // Drives another engine node from now on, carrying the old one's state and place over quietly.
   void replaceView(std::shared_ptr<engine::Node> view);

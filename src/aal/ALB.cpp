@@ -1,6 +1,5 @@
 #include "aal/ALB.h"
 
-#include <cstdio>
 #include <deque>
 #include <set>
 
@@ -8,6 +7,7 @@
 #include "aal/AGL_Image9.h"
 #include "aal/AGL_Node.h"
 #include "aal/AGL_Text.h"
+#include "alib/Console.h"
 
 namespace aal {
 
@@ -30,7 +30,8 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 }
 
 void warnOnce(const std::string& key, const std::string& line) {
-  if (state().warned.insert(key).second) std::fprintf(stderr, "%s\n", line.c_str());
+  // Once per name: a bundle names a class many times, and one line says it all.
+  if (state().warned.insert(key).second) alib::console(line);
 }
 
 }  // namespace
@@ -38,6 +39,7 @@ void warnOnce(const std::string& key, const std::string& line) {
 void ALB::load(const nlohmann::json& dom) {
   state().docs.push_back(dom);
   state().dom = &state().docs.back();
+  state().warned.clear();  // a new bundle has its own faults to tell
 }
 
 bool ALB::loaded() {

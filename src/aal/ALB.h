@@ -3,12 +3,17 @@
 //
 // Registry. C++ has no reflection, so the 62 export names stand in one static table
 // (ALB_Exports.cpp) in the order in which the game's namespaces are walked: ex, aal, aui. Each
-// slot names the base class it falls back to. A class fills its slot with
-//     {"ex.view_.Home", "aui.BaseView", aal::exportOf<ex::view_::Home>()},
-// where exportOf<T>() gives the factory (T constructed with the layout name) and T::BINDINGS,
-// the children named "_..." that T's code reads (child name, export name of the kind). A slot
-// still without a factory builds its base class and says so once on the console, so bundles of
-// screens that are not written yet still open.
+// slot names the base class it falls back to. A class declares
+//     static constexpr const char* EXPORT = "ex.view_.Home";
+//     static constexpr aal::Binding BINDINGS[] = {{"_bg", "aal.AGL_Image"}, {"_lang",
+//     "ex.view_.SelectLanguage"}}; explicit Home(const std::string& layoutName = EXPORT) :
+//     BaseView(layoutName) { ... }
+// and fills its own slot's line with exportOf<ex::view_::Home>(): the factory (T constructed
+// with the layout name: its export name, or a "__" symbol of it), T::EXPORT and T::BINDINGS,
+// the "_" children that T's code reads, with the export name of the kind each must be. The
+// bundle check of the release suite holds every bundle to these bindings. A slot still without
+// a factory builds its base class and says so once on the console, so bundles of screens that
+// are not written yet still open.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -38,6 +43,7 @@ struct Binding {
 struct ExportClass {
   std::function<NodePtr(const std::string& layoutName)> create;
   std::type_index type = typeid(void);
+  const char* exportName = nullptr;  // T::EXPORT, checked against the slot's name
   std::span<const Binding> bindings;
 };
 
@@ -60,6 +66,7 @@ ExportClass exportOf() {
   ExportClass c;
   c.create = [](const std::string& layoutName) -> NodePtr { return std::make_shared<T>(layoutName); };
   c.type = typeid(T);
+  c.exportName = T::EXPORT;
   if constexpr (HasBindings<T>) c.bindings = std::span<const Binding>(T::BINDINGS);
   return c;
 }
@@ -86,6 +93,13 @@ class ALB {
   static bool isKindOf(std::string_view name, std::string_view kind);
   // All 62 slots in registry order.
   static std::span<const ExportSlot> exports();
+  // Entries that code builds by name outside any view's layout, with the field it needs
+  // ("B" for a picture), so the bundle check can hold every bundle to them.
+  struct CodeEntry {
+    const char* name;
+    const char* field;
+  };
+  static std::span<const CodeEntry> codeEntries();
 
   // Builds a node from an element's B: an image source, a "__" symbol or an export name.
   // A name that builds nothing logs one line and gives nullptr.

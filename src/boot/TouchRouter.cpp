@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "aal/AGL_Node.h"
+#include "engine/Application.h"
 #include "game/AEvent.h"
 #include "game/Game.h"
 #include "game/Stage.h"
@@ -21,6 +22,22 @@ TouchRouter& TouchRouter::ins() {
   return router;
 }
 
+void TouchRouter::install(engine::Application& app) {
+  app.set_touch_handler([this](engine::TouchPhase phase, const engine::Touch& t) {
+    switch (phase) {
+      case engine::TouchPhase::began:
+        onTouchBegan(t.location.x, t.location.y, t.id);
+        break;
+      case engine::TouchPhase::moved:
+        onTouchMoved(t.location.x, t.location.y, t.id);
+        break;
+      case engine::TouchPhase::ended:
+        onTouchEnded(t.location.x, t.location.y, t.id);
+        break;
+    }
+  });
+}
+
 void TouchRouter::reset() {
   _pending.reset();
   _pressed = false;
@@ -35,7 +52,7 @@ AGL_Point TouchRouter::toWindow(double x, double y) {
 void TouchRouter::onTouchBegan(double x, double y, int touchId) {
   if (!Stage::ins) return;
   AGL_Point p = toWindow(x, y);
-  auto path = hitPath(p);
+  std::vector<std::shared_ptr<AGL_Node>> path = hitPath(p);
   _pressed = true;
   _pressId = touchId;
   _pressPath.assign(path.begin(), path.end());
@@ -193,9 +210,11 @@ std::vector<TouchRouter::Receiver> TouchRouter::collectReceivers(std::string_vie
 std::vector<std::shared_ptr<AGL_Node>> TouchRouter::hitPath(const AGL_Point& p) {
   std::vector<std::shared_ptr<AGL_Node>> path;
   AGL_Node* stage = Stage::ins.get();
-  if (!stage->_myVisible) return path;
-  if (AGL_Node* hit = hitTest(stage, p, false))
+  if (AGL_Node* hit = stage->_myVisible ? hitTest(stage, p, false) : nullptr)
     for (AGL_Node* n = targetOf(hit); n; n = n->_myParent) path.push_back(n->shared_from_this());
+  // The stage spans the window: a finger is always over it, so it never gets over, out or
+  // up-outside.
+  if (path.empty() || path.back().get() != stage) path.push_back(Stage::ins);
   return path;
 }
 

@@ -27,12 +27,19 @@
 namespace aal {
 class AGL_Node;
 }
+namespace engine {
+class Application;
+}
 
 namespace boot {
 
 class TouchRouter {
  public:
   static TouchRouter& ins();
+
+  // Takes the engine's touches: began, moved and ended reach the three callbacks below. The
+  // frame tick still calls onFrame itself, after the game logic.
+  void install(engine::Application& app);
 
   // The engine's callbacks, with the location in engine pixels (y up).
   void onTouchBegan(double x, double y, int touchId);

@@ -51,21 +51,24 @@ void Stage::onSetStageBackground(aal::AGL_Node* src) {
   add_child_at(_backgroundDst, 0);
 }
 
-void Stage::onSetStageCover(aal::AGL_Node* cover) {
-  hideLastCover();
+std::array<aal::AGL_Rect, 4> Stage::coverRects() {
   double gx = Afx::INT(Game::ins ? Game::ins->get_x() : 0);
   double gy = Afx::INT(Game::ins ? Game::ins->get_y() : 0);
   double gw = Afx::INT(Game::W * Game::WS);
   double gh = Afx::INT(Game::H * Game::WS);
+  // The bars are equal, so the right one is as wide as the left one.
+  return {aal::AGL_Rect{0, 0, W, gy}, aal::AGL_Rect{0, gy, gx, H - gy},
+          aal::AGL_Rect{gx + gw, gy, gx, H - gy}, aal::AGL_Rect{0, gy + gh, W, H}};
+}
+
+void Stage::onSetStageCover(aal::AGL_Node* cover) {
+  hideLastCover();
   double alpha = cover ? cover->get_alpha() : 1;
   auto shape = std::make_shared<aal::AGL_Shape>();
   shape->set_name(COVER0);
   shape->set_camera_bit(G::CAMERA_4D);
   shape->_myInteractive = true;
-  shape->draw_solid_rect(0, 0, W, gy, 0, alpha);
-  shape->draw_solid_rect(0, gy, gx, H - gy, 0, alpha);
-  shape->draw_solid_rect(gx + gw, gy, gx, H - gy, 0, alpha);
-  shape->draw_solid_rect(0, gy + gh, W, H, 0, alpha);
+  for (const aal::AGL_Rect& r : coverRects()) shape->draw_solid_rect(r.x, r.y, r.width, r.height, 0, alpha);
   add_child(shape);
 
   std::weak_ptr<aal::AGL_Node> weakShape = shape;

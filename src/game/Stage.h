@@ -2,6 +2,8 @@
 // and extends dialog covers over the letterbox bars.
 #pragma once
 
+#include <array>
+
 #include "aal/AGL_Node.h"
 
 namespace aal {
@@ -21,6 +23,9 @@ class Stage : public aal::AGL_Node {
   void onSetStageCover(aal::AGL_Node* cover);
   void hideLastCover();
   void showLastCover();
+  // The four rectangles of a stage cover, in window pixels: above, left of, right of and below
+  // the game area.
+  static std::array<aal::AGL_Rect, 4> coverRects();
 
   std::weak_ptr<aal::AGL_Node> _backgroundSrc;
   std::shared_ptr<aal::AGL_Image> _backgroundDst;
