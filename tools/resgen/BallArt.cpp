@@ -85,7 +85,8 @@ double smoothstep(double e0, double e1, double x) {
 // Everything that decides a face's look at one direction of the sphere.
 class FaceStyle {
  public:
-  FaceStyle(const Fonts& fonts, int face) : _face(face) {
+  // discR: angular radius of the number discs; the flat pictures, shown small, use larger ones.
+  FaceStyle(const Fonts& fonts, int face, double discR = 0.46) : _face(face) {
     bool bomb = face >= BOMB_FACE_BASE;
     int secs = face - BOMB_FACE_BASE;
     if (bomb) {
@@ -106,7 +107,7 @@ class FaceStyle {
       _ink = pal::ink;
       _text = std::to_string(face);
     }
-    _discR = 0.46;  // angular radius of the number disc, radians
+    _discR = discR;
     if (!_text.empty()) _tile = make_number_tile(fonts, _text, std::tan(_discR) * 0.98);
   }
 
@@ -178,7 +179,7 @@ Image make_face_texture(const Fonts& fonts, int face) {
 }
 
 Image make_flat_ball(const Fonts& fonts, int face, int sizePx) {
-  FaceStyle style(fonts, face);
+  FaceStyle style(fonts, face, 0.56);
   Image img(sizePx, sizePx);
   const double r = sizePx / 2.0;
   const Vec light = norm({-0.45, 0.55, 0.70});
@@ -194,11 +195,11 @@ Image make_flat_ball(const Fonts& fonts, int face, int sizePx) {
           Vec n{u, v, std::sqrt(1 - q)};
           Rgb c = style.at(n, 2.5 / sizePx);
           double diff = std::max(0.0, dot(n, light));
-          double spec = std::pow(std::max(0.0, dot(norm({light.x, light.y, light.z + 1}), n)), 40);
+          double shine = std::pow(std::max(0.0, dot(norm({light.x, light.y, light.z + 1}), n)), 40);
           double k = 0.42 + 0.62 * diff;
-          cr += c.r * k + spec * 0.55;
-          cg += c.g * k + spec * 0.55;
-          cb += c.b * k + spec * 0.55;
+          cr += c.r * k + shine * 0.55;
+          cg += c.g * k + shine * 0.55;
+          cb += c.b * k + shine * 0.55;
           cov += 1;
         }
       }

@@ -17,9 +17,12 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <sstream>
 #include <thread>
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace resgen {
 
@@ -46,32 +49,65 @@ void must(bool ok, const fs::path& p) {
   if (!ok) throw std::runtime_error("resgen: cannot write " + p.string());
 }
 
-// Runs the tasks on a few threads, each with its own fonts; returns the first failure.
+// Runs the tasks in a few worker processes, each taking the next task from a shared counter and
+// drawing with its own fonts.
+// Processes rather than threads: cairo's caches of freed objects are not safe to share between
+// threads, and separate processes keep every worker's drawing independent and repeatable.
+// Returns the first failure.
 std::string run_tasks(std::vector<Task>& tasks, const Options& o) {
   unsigned n =
       o.threads > 0 ? unsigned(o.threads) : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-  std::atomic<size_t> next{0};
-  std::mutex m;
-  std::string error;
-  auto worker = [&] {
+  // The counter lives in memory shared by the workers; lock-free atomics work across processes.
+  static_assert(std::atomic<size_t>::is_always_lock_free);
+  void* shared =
+      mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) return "resgen: cannot share the task counter";
+  auto* next = new (shared) std::atomic<size_t>(0);
+  auto work = [&]() -> std::string {
     try {
       Fonts fonts(o.fontSans, o.fontBold);
-      for (size_t i; (i = next++) < tasks.size();) {
-        try {
-          tasks[i](fonts);
-        } catch (const std::exception& e) {
-          std::lock_guard<std::mutex> l(m);
-          if (error.empty()) error = e.what();
-        }
-      }
+      for (size_t i; (i = next->fetch_add(1)) < tasks.size();) tasks[i](fonts);
     } catch (const std::exception& e) {
-      std::lock_guard<std::mutex> l(m);
-      if (error.empty()) error = e.what();
+      return e.what();
     }
+    return {};
   };
-  std::vector<std::thread> pool;
-  for (unsigned i = 0; i < n; ++i) pool.emplace_back(worker);
-  for (auto& t : pool) t.join();
+  struct Unmap {
+    void* p;
+    ~Unmap() { munmap(p, sizeof(std::atomic<size_t>)); }
+  } unmap{shared};
+  if (n <= 1) return work();
+  struct Worker {
+    pid_t pid;
+    int fd;
+  };
+  std::vector<Worker> workers;
+  std::string error;
+  for (unsigned k = 0; k < n; ++k) {
+    int fds[2];
+    if (pipe(fds) != 0) return "resgen: cannot start a worker";
+    pid_t pid = fork();
+    if (pid < 0) return "resgen: cannot start a worker";
+    if (pid == 0) {
+      close(fds[0]);
+      std::string e = work();
+      if (!e.empty() && write(fds[1], e.data(), e.size()) < 0) e = "x";
+      cairo_debug_reset_static_data();
+      _exit(e.empty() ? 0 : 1);
+    }
+    close(fds[1]);
+    workers.push_back({pid, fds[0]});
+  }
+  for (const Worker& w : workers) {
+    std::string msg;
+    char buf[512];
+    for (ssize_t r; (r = read(w.fd, buf, sizeof buf)) > 0;) msg.append(buf, size_t(r));
+    close(w.fd);
+    int status = 0;
+    waitpid(w.pid, &status, 0);
+    bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok && error.empty()) error = msg.empty() ? "resgen: a worker stopped unexpectedly" : msg;
+  }
   return error;
 }
 
@@ -128,6 +164,25 @@ std::string frames_markdown() {
                 WALL_W, WALL_H);
   md += buf;
   md +=
+      "\n## Placing the pieces\n\n"
+      "- `cue_stick`: its tip is the left end, on the frame's middle line (y 15); put the tip a little "
+      "beyond\n"
+      "  the ball's radius along the cue node's +x axis.\n"
+      "- `power_cue` goes inside `power_bar` at (33, 36); the bar's window (x 24..84, y 36..624) is 0.98 of\n"
+      "  the cue's height, as the power control clips it.\n"
+      "- `curve_rule`: the scale covers the middle 77% of its height (-30 at the top, +30 at the bottom);\n"
+      "  centre `curve_pointer` on the rule's middle line.\n"
+      "- `hole_corner` and `hole_side` are centred on the pockets' centres; the table picture already shows\n"
+      "  the same holes, so they only serve the pocket layer and its mask (0.8 of their half-width).\n"
+      "- `ball_shadow` (72) and `ball_halo` (120) are anchored at their centres on a ball of radius 24; the\n"
+      "  shadow's own centre is offset (2, 4) towards the lower right, away from the light.\n"
+      "- `ball_face_<n>` are 72-unit flat balls: the frames of `BallFace72` in order 1..15 (0 is the cue "
+      "ball).\n"
+      "- `head_bar_left`/`right`: the avatar socket is the 120-unit circle at the outer end; `avatar_user` "
+      "and\n"
+      "  `avatar_computer` (96) sit centred in it; the thin track at y 67..72 is where the ball strip "
+      "goes.\n";
+  md +=
       "\nDesign sizes of the nine-slice borders are in design units too: write them times S in a source,\n"
       "e.g. `image_file/{p}/image9_1.png$n(32,32,32,32)` in the 720 bundle.\n";
   return md;
@@ -136,20 +191,19 @@ std::string frames_markdown() {
 std::string generate(const Options& o) {
   try {
     // Texts, configuration, profile defaults, served content and fonts first: they are quick and
-    // the bomb faces depend on the configuration.
+    // the bomb faces depend on the configuration. Every editable source is read and checked before anything
+    // is written, so that a bad source leaves the previous tree as it was.
     auto tables = build_text_tables(o.resources);
+    GameConf conf = build_game_conf(o.resources);
+    std::vector<std::string> fields;
+    for (const auto& l : nlohmann::json::parse(read_file(o.resources / "texts" / "languages.json")))
+      fields.push_back(l["field"].get<std::string>());
+    std::string news = build_news(o.content, fields);
+
     for (const auto& [name, text] : tables)
       must(write_file(o.out / "conf" / name, text), o.out / "conf" / name);
-    GameConf conf = build_game_conf(o.resources);
     must(write_file(o.out / "conf" / "game.json", conf.text), o.out / "conf" / "game.json");
-    {
-      std::vector<std::string> fields;
-      auto langs = nlohmann::json::parse(read_file(o.resources / "texts" / "languages.json"));
-      for (const auto& l : langs) fields.push_back(l["field"].get<std::string>());
-      std::string news = build_news(o.content, fields);
-      if (!o.contentOut.empty())
-        must(write_file(o.contentOut / "news.json", news), o.contentOut / "news.json");
-    }
+    if (!o.contentOut.empty()) must(write_file(o.contentOut / "news.json", news), o.contentOut / "news.json");
     for (const auto& [src, name] : {std::pair{o.fontSans, "DejaVuSans.ttf"},
                                     {o.fontBold, "DejaVuSans-Bold.ttf"},
                                     {o.fontCjk, "DroidSansFallbackFull.ttf"}})
@@ -194,6 +248,15 @@ std::string generate(const Options& o) {
     std::vector<int> faces;
     for (int n = 0; n <= 15; ++n) faces.push_back(n);
     for (int s = 0; s <= conf.bombSeconds; ++s) faces.push_back(BOMB_FACE_BASE + s);
+    // The number of bomb faces follows the configuration: drop faces an earlier, longer fuse left.
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(ball, ec)) {
+      std::string stem = e.path().stem().string();
+      bool numbered = e.path().extension() == ".png" && !stem.empty() &&
+                      stem.find_first_not_of("0123456789") == std::string::npos && stem.size() < 6;
+      if (numbered && std::find(faces.begin(), faces.end(), std::stoi(stem)) == faces.end())
+        fs::remove(e.path(), ec);
+    }
     for (int face : faces)
       tasks.push_back([=](const Fonts& f) {
         fs::path p = ball / (std::to_string(face) + ".png");

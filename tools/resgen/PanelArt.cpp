@@ -5,6 +5,7 @@
 #include "SheetArt.h"
 #include "TableArt.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace resgen {
@@ -36,15 +37,16 @@ void draw_panel(cairo_t* cr, size_t i, double w, double h) {
     case 1:    // primary button (green)
     case 5: {  // secondary button (blue)
       Rgb base = i == 1 ? pal::green : pal::blue;
-      rounded_rect(cr, 2, 8, w - 4, h - 10, 34);
+      // Corner radii stay inside the nine-slice borders so that stretching never bends them.
+      rounded_rect(cr, 2, 8, w - 4, h - 10, 26);
       set(cr, darken(base, 0.55));
       cairo_fill(cr);
-      rounded_rect(cr, 2, 2, w - 4, h - 10, 34);
+      rounded_rect(cr, 2, 2, w - 4, h - 10, 26);
       fill_vertical(cr, 2, h - 8, lighten(base, 0.2), 1, darken(base, 0.2), 1);
       set(cr, lighten(base, 0.5), 0.9);
       cairo_set_line_width(cr, 2.5);
       cairo_stroke(cr);
-      rounded_rect(cr, 8, 6, w - 16, (h - 10) * 0.42, 26);
+      rounded_rect(cr, 8, 6, w - 16, (h - 10) * 0.42, 20);
       fill_vertical(cr, 6, (h - 10) * 0.5, pal::white, 0.3, pal::white, 0.0);
       cairo_new_path(cr);
       break;
@@ -68,7 +70,7 @@ void draw_panel(cairo_t* cr, size_t i, double w, double h) {
       cairo_stroke(cr);
       break;
     case 4:  // toast pill
-      rounded_rect(cr, 0, 0, w, h, 46);
+      rounded_rect(cr, 1, 1, w - 2, h - 2, 40);
       set(cr, hex(0x05080b), 0.8);
       cairo_fill_preserve(cr);
       set(cr, pal::white, 0.2);
@@ -215,9 +217,9 @@ Image make_help(int page, double scale, const Fonts& fonts) {
     cairo_stroke(cr);
     draw_power_frame(cr, 930, 40, 132, 520);
     cairo_save(cr);
-    cairo_rectangle(cr, 930 + 132 * 0.16, 40 + 520 * 0.06, 132 * 0.44, 520 * 0.88);
+    cairo_rectangle(cr, 930 + 24, 40 + 36 * 520 / 660.0, 60, 588 * 520 / 660.0);
     cairo_clip(cr);
-    cairo_translate(cr, 930 + 132 * 0.38, 40 + 520 * 0.06 + 150);
+    cairo_translate(cr, 930 + 54, 40 + 36 * 520 / 660.0 + 150);
     cairo_rotate(cr, M_PI / 2);
     draw_cue_stick(cr, 0, 0, 560, 34);
     cairo_restore(cr);
@@ -304,7 +306,8 @@ Image make_wallpaper(int which, double scale, const Fonts& fonts) {
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    // The lamp shade.
+    // The lamp shade, on the home screen only: behind the table it would crowd the heads-up bar.
+    if (which != 1) continue;
     cairo_move_to(cr, lx - 90, 0);
     cairo_line_to(cr, lx + 90, 0);
     cairo_line_to(cr, lx + 130, 54);
@@ -324,31 +327,103 @@ Image make_wallpaper(int which, double scale, const Fonts& fonts) {
     cairo_fill(cr);
   }
   if (which == 1) {
-    // Home: a rack of balls in the lower right, a cue across the bottom left.
-    const double r = 46;
-    double ax = WALL_W * 0.74, ay = WALL_H * 0.64;
-    const int order[15] = {1, 9, 2, 10, 8, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
-    int k = 0;
-    std::vector<std::array<double, 3>> balls;
-    for (int row = 0; row < 5; ++row)
-      for (int i = 0; i <= row; ++i)
-        balls.push_back({ax + row * r * 1.74, ay + (i - row / 2.0) * r * 2.02, double(order[k++])});
-    for (auto& b : balls) {
-      cairo_pattern_t* p =
-          cairo_pattern_create_radial(b[0] + 10, b[1] + 14, 4, b[0] + 10, b[1] + 14, r * 1.4);
-      stop(p, 0, pal::ink, 0.6);
-      stop(p, 1, pal::ink, 0);
-      cairo_arc(cr, b[0] + 10, b[1] + 14, r * 1.4, 0, 2 * M_PI);
+    // Home: the near end of a table in perspective under the lamps, a rack waiting for the break.
+    const double farY = WALL_H * 0.46, farL = WALL_W * 0.1, farR = WALL_W * 0.9;
+    const double nearY = WALL_H * 1.3, nearL = -WALL_W * 0.35, nearR = WALL_W * 1.35;
+    auto bed = [&](double inset) {
+      cairo_move_to(cr, farL + inset, farY + inset * 0.5);
+      cairo_line_to(cr, farR - inset, farY + inset * 0.5);
+      cairo_line_to(cr, nearR - inset * 2, nearY);
+      cairo_line_to(cr, nearL + inset * 2, nearY);
+      cairo_close_path(cr);
+    };
+    // Wooden frame and the bed of felt inside it.
+    bed(-42);
+    cairo_pattern_t* wood = cairo_pattern_create_linear(0, farY - 40, 0, farY + 10);
+    stop(wood, 0, pal::woodLight);
+    stop(wood, 1, pal::woodDark);
+    cairo_set_source(cr, wood);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wood);
+    cairo_save(cr);
+    bed(0);
+    cairo_clip(cr);
+    cairo_surface_t* felt = make_felt(WALL_W, WALL_H, scale);
+    cairo_pattern_t* fp = cairo_pattern_create_for_surface(felt);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, scale, scale);
+    cairo_pattern_set_matrix(fp, &m);
+    cairo_set_source(cr, fp);
+    cairo_paint(cr);
+    cairo_pattern_destroy(fp);
+    cairo_surface_destroy(felt);
+    // Far cushion, and the lamps' light on the cloth.
+    cairo_move_to(cr, farL, farY);
+    cairo_line_to(cr, farR, farY);
+    cairo_line_to(cr, farR + 14, farY + 22);
+    cairo_line_to(cr, farL - 14, farY + 22);
+    cairo_close_path(cr);
+    set(cr, darken(pal::cushion, 0.3));
+    cairo_fill(cr);
+    for (double lx : lamps) {
+      cairo_save(cr);
+      cairo_translate(cr, lx, WALL_H * 0.68);
+      cairo_scale(cr, 1.6, 0.75);
+      cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 10, 0, 0, WALL_H * 0.45);
+      stop(p, 0, hex(0xfff0c8), 0.22);
+      stop(p, 1, hex(0xfff0c8), 0);
+      cairo_arc(cr, 0, 0, WALL_H * 0.45, 0, 2 * M_PI);
       cairo_set_source(cr, p);
       cairo_fill(cr);
       cairo_pattern_destroy(p);
+      cairo_restore(cr);
     }
-    for (auto& b : balls) draw_flat_ball(cr, fonts, int(b[2]), b[0], b[1], r);
-    draw_flat_ball(cr, fonts, 0, WALL_W * 0.34, WALL_H * 0.7, r);
+    cairo_pattern_t* depth = cairo_pattern_create_linear(0, farY, 0, WALL_H);
+    stop(depth, 0, pal::ink, 0.45);
+    stop(depth, 0.4, pal::ink, 0);
+    cairo_rectangle(cr, 0, farY, WALL_W, WALL_H - farY);
+    cairo_set_source(cr, depth);
+    cairo_fill(cr);
+    cairo_restore(cr);
+
+    // The rack, foreshortened: rows recede, balls shrink a little with distance.
+    const int order[15] = {1, 9, 2, 10, 8, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
+    struct B {
+      double x, y, r;
+      int n;
+    };
+    std::vector<B> balls;
+    int k = 0;
+    const double ax = WALL_W * 0.66, ay = WALL_H * 0.74, r0 = 44;
+    for (int row = 0; row < 5; ++row)
+      for (int i = 0; i <= row; ++i) {
+        double depthK = 1 - row * 0.06;
+        double r = r0 * depthK;
+        balls.push_back({ax + (i - row / 2.0) * 2.02 * r, ay - row * 1.74 * r0 * 0.62, r, order[k++]});
+      }
+    balls.push_back({WALL_W * 0.34, WALL_H * 0.86, r0 * 1.08, 0});
+    std::sort(balls.begin(), balls.end(), [](const B& a, const B& b) { return a.y < b.y; });
+    for (const B& b : balls) {
+      cairo_save(cr);
+      cairo_translate(cr, b.x + b.r * 0.35, b.y + b.r * 0.85);
+      cairo_scale(cr, 1.35, 0.45);
+      cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 2, 0, 0, b.r * 1.2);
+      stop(p, 0, pal::ink, 0.7);
+      stop(p, 1, pal::ink, 0);
+      cairo_arc(cr, 0, 0, b.r * 1.2, 0, 2 * M_PI);
+      cairo_set_source(cr, p);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+      cairo_restore(cr);
+    }
+    for (const B& b : balls) draw_flat_ball(cr, fonts, b.n, b.x, b.y, b.r);
+    // The cue, aimed at the rack from the near left.
+    const B& cue = *std::find_if(balls.begin(), balls.end(), [](const B& b) { return b.n == 0; });
+    double ang = std::atan2(cue.y - ay, cue.x - ax);
     cairo_save(cr);
-    cairo_translate(cr, WALL_W * 0.34 - r - 16, WALL_H * 0.7 + 8);
-    cairo_rotate(cr, M_PI - 0.12);
-    draw_cue_stick(cr, 0, 0, 1100, 34);
+    cairo_translate(cr, cue.x, cue.y);
+    cairo_rotate(cr, ang);
+    draw_cue_stick(cr, cue.r + 22, 0, 1300, 40);
     cairo_restore(cr);
   }
   // Vignette.

@@ -41,10 +41,17 @@ void speaker(cairo_t* cr) {
   cairo_fill(cr);
 }
 
+// A strike-through with a cut on either side, so that it reads over a glyph of the same colour.
 void slash(cairo_t* cr) {
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_move_to(cr, -0.8, 0.8);
   cairo_line_to(cr, 0.8, -0.8);
-  stroke_w(cr, 0.16);
+  stroke_w(cr, 0.36);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_move_to(cr, -0.8, 0.8);
+  cairo_line_to(cr, 0.8, -0.8);
+  stroke_w(cr, 0.15);
 }
 
 const std::map<std::string, Glyph>& glyphs() {
@@ -867,7 +874,9 @@ void draw_power_frame(cairo_t* cr, double x, double y, double w, double h) {
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
   // The power scale: weak (green) at the top to strong (red) at the bottom, where the cue is pulled.
-  double sx = x + w * 0.78, sw = w * 0.1, top = y + h * 0.06, bot = y + h * 0.94;
+  // In the 132 x 660 frame the cue's window is x 24..84, y 36..624: the 600-unit cue at (33, 36)
+  // shows through 0.98 of its height, as the power bar clips it.
+  double k = h / 660, sx = x + w * 0.72, sw = w * 0.1, top = y + 36 * k, bot = y + 624 * k;
   cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bot);
   stop(g, 0, pal::green);
   stop(g, 0.55, hex(0xf2c230));
@@ -885,7 +894,7 @@ void draw_power_frame(cairo_t* cr, double x, double y, double w, double h) {
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   // The cue's window.
-  rounded_rect(cr, x + w * 0.16, top, w * 0.44, bot - top, w * 0.1);
+  rounded_rect(cr, x + 24 * w / 132, top, 60 * w / 132, bot - top, w * 0.1);
   set(cr, pal::ink, 0.5);
   cairo_fill(cr);
 }

@@ -13,31 +13,34 @@ double note_hz(int midi) {
   return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-// The click of two phenolic balls: a short broadband tick and a few bright, quickly dying modes.
+// The click of two phenolic balls: a sharp broadband tick and a few bright modes that die
+// within a few milliseconds; harder hits are brighter and ring a little longer.
 Sound ball_click(uint32_t seed, double hardness) {
-  Sound out(0.22);
-  Sound tick = noise_burst(seed, 0.8, 0.0012 + 0.0006 * (1 - hardness), 0.02);
-  highpass(tick, 1500 + 2500 * hardness);
+  Sound out(0.12);
+  Sound tick = noise_burst(seed, 1.0, 0.0008 + 0.0006 * (1 - hardness), 0.015);
+  highpass(tick, 1200 + 2800 * hardness);
   out.mix(tick, 0);
   const double modes[4][3] = {
-      {2650, 1.0, 0.030}, {4130, 0.6, 0.018}, {6350, 0.45, 0.011}, {8900, 0.3, 0.007}};
+      {2400, 1.0, 0.010}, {3900, 0.7, 0.007}, {5800, 0.5, 0.005}, {8200, 0.35, 0.003}};
   for (int i = 0; i < 4; ++i) {
     double amp = modes[i][1] * (i < 2 ? 1.0 : hardness);
-    out.mix(
-        partial(modes[i][0] * (0.97 + 0.06 * hardness), amp * 0.5, modes[i][2] * (0.7 + 0.6 * hardness), 0.2),
-        0);
+    out.mix(partial(modes[i][0] * (0.85 + 0.25 * hardness), amp * 0.5, modes[i][2] * (0.8 + 0.5 * hardness),
+                    0.1, 0.0003),
+            0);
   }
+  if (hardness < 0.5) lowpass(out, 4500 + 6000 * hardness);
   return out;
 }
 
+// Leather tip on the cue ball: a short, dull knock.
 Sound cue_hit() {
-  Sound out(0.3);
-  Sound thump = noise_burst(31, 1.0, 0.006, 0.06);
-  lowpass(thump, 1800);
+  Sound out(0.15);
+  Sound thump = noise_burst(31, 1.0, 0.004, 0.04);
+  lowpass(thump, 1500);
   out.mix(thump, 0);
-  out.mix(partial(420, 0.7, 0.025, 0.2, 0.0008), 0);
-  out.mix(partial(980, 0.35, 0.012, 0.1, 0.0005), 0);
-  Sound click = noise_burst(32, 0.5, 0.0015, 0.01);
+  out.mix(partial(380, 0.7, 0.012, 0.12, 0.0006), 0);
+  out.mix(partial(900, 0.35, 0.006, 0.06, 0.0004), 0);
+  Sound click = noise_burst(32, 0.4, 0.001, 0.008);
   highpass(click, 3000);
   out.mix(click, 0);
   return out;
@@ -87,10 +90,10 @@ Sound pocket() {
 }
 
 Sound button_click() {
-  Sound out(0.09);
-  out.mix(partial(1850, 0.8, 0.009, 0.06, 0.0004), 0);
-  out.mix(partial(3300, 0.4, 0.004, 0.03, 0.0003), 0);
-  Sound tick = noise_burst(61, 0.3, 0.001, 0.006);
+  Sound out(0.06);
+  out.mix(partial(1850, 0.8, 0.004, 0.04, 0.0003), 0);
+  out.mix(partial(3300, 0.4, 0.002, 0.02, 0.0002), 0);
+  Sound tick = noise_burst(61, 0.3, 0.0008, 0.005);
   highpass(tick, 4000);
   out.mix(tick, 0);
   return out;
@@ -108,7 +111,10 @@ Sound blast() {
     ph += 2 * M_PI * f / SAMPLE_RATE;
     boom.s[i] = float(std::sin(ph) * std::exp(-t / 0.55) * std::min(1.0, t / 0.004));
   }
-  out.mix(boom, 0, 0.9);
+  out.mix(boom, 0, 0.55);
+  Sound crack = noise_burst(70, 1.0, 0.012, 0.1);
+  highpass(crack, 700);
+  out.mix(crack, 0);
   Sound roar = noise_burst(71, 1.0, 0.5, len);
   Rng rng(72);
   double y = 0;
@@ -117,7 +123,7 @@ Sound blast() {
     double cutoff = 250 + 5500 * std::exp(-t / 0.12);
     double a = 1 - std::exp(-2 * M_PI * cutoff / SAMPLE_RATE);
     y += a * (roar.s[i] - y);
-    roar.s[i] = float(y * 1.6);
+    roar.s[i] = float(y * 2.6);
   }
   out.mix(roar, 0);
   for (int i = 0; i < 40; ++i) {

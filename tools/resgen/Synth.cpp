@@ -109,17 +109,17 @@ void reverb(Sound& x, double wet, double room, bool wrap) {
 }
 
 double loudness(const std::vector<float>& x) {
-  const size_t win = SAMPLE_RATE / 20, hop = SAMPLE_RATE / 200;
   if (x.empty()) return 0;
+  // A momentary measure: the loudest 400 ms, or the whole sound when it is shorter, so that a
+  // click, a jingle and the music are heard at one level.
+  const size_t win = std::min(x.size(), size_t(SAMPLE_RATE * 2 / 5)), hop = SAMPLE_RATE / 100;
+  std::vector<double> acc(x.size() + 1, 0.0);
+  for (size_t i = 0; i < x.size(); ++i) acc[i + 1] = acc[i] + double(x[i]) * x[i];
   double best = 0;
-  for (size_t start = 0; start == 0 || start + win <= x.size(); start += hop) {
-    size_t end = std::min(x.size(), start + win);
-    double sum = 0;
-    for (size_t i = start; i < end; ++i) sum += double(x[i]) * x[i];
-    best = std::max(best, std::sqrt(sum / double(win)));
-    if (end == x.size()) break;
-  }
-  return best;
+  auto window = [&](size_t start) { return (acc[start + win] - acc[start]) / double(win); };
+  for (size_t start = 0; start + win <= x.size(); start += hop) best = std::max(best, window(start));
+  best = std::max(best, window(x.size() - win));
+  return std::sqrt(best);
 }
 
 void match_loudness(Sound& x, double target) {
@@ -129,9 +129,10 @@ void match_loudness(Sound& x, double target) {
     double g = target / l;
     for (float& v : x.s) {
       double y = v * g;
-      // Soft knee above 0.7 keeps peaks under 0.97 without audible clipping.
+      // Soft knee above 0.6 keeps peaks under 0.85, which leaves room for the ringing that MP3
+      // coding adds to sharp clicks.
       double a = std::abs(y);
-      if (a > 0.7) y = std::copysign(0.7 + 0.27 * std::tanh((a - 0.7) / 0.27), y);
+      if (a > 0.6) y = std::copysign(0.6 + 0.25 * std::tanh((a - 0.6) / 0.25), y);
       v = float(y);
     }
   }

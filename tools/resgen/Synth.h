@@ -30,8 +30,8 @@ void bandpass(Sound& x, double centre, double q);
 // Schroeder reverb; `wet` mixes it in. Over a looping buffer, pass wrap = true.
 void reverb(Sound& x, double wet, double room = 0.84, bool wrap = false);
 
-// Loudness: the highest RMS over 50 ms windows. Matching scales to the target and softly limits
-// peaks, repeating once so that the limiting does not leave the sound quieter.
+// Loudness: the highest RMS over 400 ms windows (the whole sound when shorter). Matching scales to the target
+// and softly limits peaks, repeating once so that the limiting does not leave the sound quieter.
 double loudness(const std::vector<float>& x);
 void match_loudness(Sound& x, double target);
 void fade_edges(Sound& x, double in, double out);

@@ -28,8 +28,10 @@ const std::array<std::array<Pt, 4>, 6> kCushions = {{
 
 // Felt with a soft light in the middle, a faint mottling and a per-pixel grain, generated at
 // the target resolution so that it stays crisp and subtle in every class.
-cairo_surface_t* make_felt(double pixelScale) {
-  int w = int(std::lround(G::W * pixelScale)), h = int(std::lround(G::H * pixelScale));
+}  // namespace
+
+cairo_surface_t* make_felt(double designW, double designH, double pixelScale) {
+  int w = int(std::lround(designW * pixelScale)), h = int(std::lround(designH * pixelScale));
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   cairo_surface_flush(s);
   uint8_t* data = cairo_image_surface_get_data(s);
@@ -38,9 +40,9 @@ cairo_surface_t* make_felt(double pixelScale) {
   const Rgb centre = lighten(pal::felt, 0.06), edge = darken(pal::felt, 0.28);
   for (int y = 0; y < h; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-    double dy = (y / pixelScale - G::H / 2) / (G::H * 0.62);
+    double dy = (y / pixelScale - designH / 2) / (designH * 0.62);
     for (int x = 0; x < w; ++x) {
-      double dx = (x / pixelScale - G::W / 2) / (G::W * 0.62);
+      double dx = (x / pixelScale - designW / 2) / (designW * 0.62);
       double d = std::min(1.0, dx * dx + dy * dy);
       Rgb c = mix(centre, edge, d * d * 0.9 + d * 0.1);
       double dx2 = x / pixelScale, dy2 = y / pixelScale;
@@ -55,6 +57,8 @@ cairo_surface_t* make_felt(double pixelScale) {
   cairo_surface_mark_dirty(s);
   return s;
 }
+
+namespace {
 
 void path_poly(cairo_t* cr, const std::array<Pt, 4>& q, double ox = 0, double oy = 0) {
   cairo_move_to(cr, q[0].x + ox, q[0].y + oy);
@@ -184,7 +188,7 @@ void draw_table(cairo_t* cr, double pixelScale) {
   draw_wood(cr);
 
   // Felt bed inside the rails.
-  cairo_surface_t* felt = make_felt(pixelScale);
+  cairo_surface_t* felt = make_felt(G::W, G::H, pixelScale);
   cairo_pattern_t* fp = cairo_pattern_create_for_surface(felt);
   cairo_matrix_t m;
   cairo_matrix_init_scale(&m, pixelScale, pixelScale);

@@ -24,6 +24,9 @@ struct TableGeometry {
 // Draws the whole table into cr, whose user space is design units; `pixelScale` is the number
 // of pixels per design unit (for the felt grain, which is generated per pixel).
 void draw_table(cairo_t* cr, double pixelScale);
+// Felt cloth of designW x designH design units at pixelScale: light in the middle, darker at the
+// edges, with a faint mottling and grain. An RGB24 surface the caller destroys.
+cairo_surface_t* make_felt(double designW, double designH, double pixelScale);
 // A single pocket hole centred on (cx, cy) with the given dark radius.
 void draw_pocket_hole(cairo_t* cr, double cx, double cy, double r, bool withPlate);
 

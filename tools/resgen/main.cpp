@@ -1,8 +1,11 @@
 // felt-resgen: writes the generated resource tree.
 //   felt-resgen --out DIR --resources DIR --content DIR --font-sans TTF --font-sans-bold TTF
 //               --font-cjk TTF [--content-out DIR] [--frames-md FILE] [--threads N]
+// (--threads sets the number of worker processes; the output does not depend on it.)
 
 #include "Generator.h"
+
+#include <cairo.h>
 
 #include <cstdio>
 #include <cstring>
@@ -46,6 +49,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error = resgen::generate(o);
+  // cairo keeps freed patterns in small caches; hand them back so leak checkers see a clean exit.
+  cairo_debug_reset_static_data();
   if (!error.empty()) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
