@@ -1,11 +1,13 @@
 #include "host/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
 #include "host/Locale.h"
 #include "host/ResolutionClass.h"
+#include "host/UrlVars.h"
 
 namespace host {
 namespace {
@@ -27,11 +29,13 @@ bool parse_window(std::string_view text, int& width, int& height) {
   return parse_number(text.substr(0, x), width) && parse_number(text.substr(x + 1), height);
 }
 
-bool is_web_address(std::string_view url) {
+// The length of the scheme part ("https://") of an address the web host may have; 0 when the
+// address has none of them or nothing after it.
+std::size_t web_scheme_length(std::string_view url) {
   for (std::string_view scheme : {"http://", "https://", "file://"}) {
-    if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
+    if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return scheme.size();
   }
-  return false;
+  return 0;
 }
 
 struct Option {
@@ -88,10 +92,18 @@ const std::vector<Option>& options() {
        }},
       {"--web-host", true,
        [](HostSettings& s, std::string_view v) -> std::string {
-         if (!is_web_address(v))
-           return "--web-host must be an http://, https:// or file:// address, not " + quoted(v);
+         std::error_code ec;
+         if (!v.empty() && std::filesystem::is_directory(std::filesystem::path(v), ec)) {
+           // A local directory stands for its file:// address.
+           s.web_host = file_url_from_path(std::filesystem::path(v));
+           return "";
+         }
+         std::size_t scheme = web_scheme_length(v);
+         if (scheme == 0)
+           return "--web-host must be an http://, https:// or file:// address or a directory, not " +
+                  quoted(v);
          // The game appends "/path" to the host; a trailing slash would double it.
-         while (v.size() > 1 && v.back() == '/') v.remove_suffix(1);
+         while (v.size() > scheme + 1 && v.back() == '/') v.remove_suffix(1);
          s.web_host = v;
          return "";
        }},
@@ -213,7 +225,8 @@ std::string command_line_help() {
          "  --fullscreen          fill the screen\n"
          "  --data-dir DIR        where the archive, statistics and snapshots go\n"
          "                        (default: $XDG_DATA_HOME/felt or ~/.local/share/felt)\n"
-         "  --web-host URL        the web service's address (default: the bundled content)\n"
+         "  --web-host URL|DIR    the web service's address, or a directory served as files\n"
+         "                        (default: the bundled content)\n"
          "  --res DIR             the resource tree (default: beside the program, ../res)\n"
          "  --mute                no music and no sound\n"
          "  --seed N              seed of every random choice, for repeatable runs\n"

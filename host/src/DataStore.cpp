@@ -1,6 +1,7 @@
 #include "host/DataStore.h"
 
 #include <cstdint>
+#include <ctime>
 
 #include "host/AtomicFile.h"
 #include "host/HostLog.h"
@@ -93,17 +94,23 @@ bool DataStore::save(std::string_view key, std::string_view value) {
   return true;
 }
 
-std::string DataStore::read(std::string_view key) const {
+std::string DataStore::read(std::string_view key) {
   auto name = file_name_for_key(key);
   if (!name) return "";
   std::string text;
   bool missing = false;
   std::string error;
-  if (!read_whole_file(_dir / *name, text, &missing, &error, MAX_VALUE_BYTES)) {
-    if (!missing) log_line("storage", "key '" + std::string(key) + "' unreadable: " + error);
-    return "";
-  }
-  return text;
+  std::filesystem::path file = _dir / *name;
+  if (read_whole_file(file, text, &missing, &error, MAX_VALUE_BYTES)) return text;
+  if (missing) return "";
+  std::filesystem::path aside = file;
+  aside += ".unreadable-" + std::to_string(std::time(nullptr));
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  log_line("storage", "key '" + std::string(key) + "' unreadable (" + error + "); " +
+                          (ec ? "it could not be moved aside either: " + ec.message()
+                              : "kept as " + aside.filename().string()));
+  return "";
 }
 
 }  // namespace host

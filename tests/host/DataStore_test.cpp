@@ -89,17 +89,29 @@ TEST(DataStore, AFailedSaveKeepsTheStoredValue) {
   std::filesystem::create_directory(tmp.path() / "other.dat");
   EXPECT_FALSE(store.save("other", "new"));
   EXPECT_EQ(store.read("archive"), "old");
-  EXPECT_EQ(store.read("other"), "") << "a directory is no stored value";
   EXPECT_FALSE(store.save("archive", std::string((64u << 20) + 1, 'x'))) << "over the size limit";
   EXPECT_EQ(store.read("archive"), "old");
   EXPECT_EQ(files_in(tmp.path()), (std::set<std::string>{"archive.dat", "other.dat"}));
 }
 
-TEST(DataStore, AHugeForeignFileIsNotLoaded) {
-  TempDir tmp;
-  std::ofstream(tmp.path() / "archive.dat") << "x";
-  std::filesystem::resize_file(tmp.path() / "archive.dat", 1ull << 32);  // sparse: no disk used
-  EXPECT_EQ(DataStore(tmp.path()).read("archive"), "");
+TEST(DataStore, AnUnreadableValueIsKeptAsideForTheUser) {
+  for (bool huge : {true, false}) {
+    TempDir tmp;
+    if (huge) {
+      std::ofstream(tmp.path() / "archive.dat") << "x";
+      std::filesystem::resize_file(tmp.path() / "archive.dat", 1ull << 32);  // sparse: no disk used
+    } else {
+      std::filesystem::create_directory(tmp.path() / "archive.dat");  // reads fail, as on a bad disk
+    }
+    DataStore store(tmp.path());
+    EXPECT_EQ(store.read("archive"), "") << huge;
+    // The game starts afresh and saves; the unreadable file is still there beside it.
+    ASSERT_TRUE(store.save("archive", "fresh"));
+    EXPECT_EQ(store.read("archive"), "fresh");
+    auto names = files_in(tmp.path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names.rbegin()->rfind("archive.dat.unreadable-", 0), 0u) << *names.rbegin();
+  }
 }
 
 TEST(DataStore, RemovesTemporaryFilesOfDeadWritersOnly) {

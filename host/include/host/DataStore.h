@@ -19,8 +19,10 @@ class DataStore {
   bool save(std::string_view key, std::string_view value);
 
   // The text saved under the key; "" when nothing is stored or it cannot be read (a file over
-  // 64 MiB is not read).
-  std::string read(std::string_view key) const;
+  // 64 MiB is not read). A file that exists but cannot be read is moved aside to
+  // "<file>.unreadable-<time>" first: the caller starts afresh and will save over the key, and
+  // the old file must survive that for the user to recover it.
+  std::string read(std::string_view key);
 
   const std::filesystem::path& dir() const { return _dir; }
 

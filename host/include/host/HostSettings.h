@@ -16,12 +16,13 @@ struct HostSettings {
   std::string locale;                   // --locale, already normalised ("pt-br"); empty: from the system
   int window_width = 1280;              // --window WxH
   int window_height = 720;
-  bool window_given = false;  // true when --window was on the command line
-  bool fullscreen = false;    // --fullscreen
-  std::string data_dir;       // --data-dir; empty: $XDG_DATA_HOME/felt, else ~/.local/share/felt
-  std::string web_host;       // --web-host; empty: the bundled content/ directory as a file:// address
-  std::string res_dir;        // --res; empty: bin/../res
-  bool mute = false;          // --mute
+  bool window_given = false;          // true when --window was on the command line
+  bool fullscreen = false;            // --fullscreen
+  std::string data_dir;               // --data-dir; empty: $XDG_DATA_HOME/felt, else ~/.local/share/felt
+  std::string web_host;               // --web-host (a directory given there is already its file:// address);
+                                      // empty: the bundled content/ directory as a file:// address
+  std::string res_dir;                // --res; empty: bin/../res
+  bool mute = false;                  // --mute
   std::optional<std::uint64_t> seed;  // --seed
   bool headless = false;              // --headless
   std::optional<long> frames;         // --frames: run this many frames, then exit
