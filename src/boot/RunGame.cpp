@@ -110,11 +110,6 @@ int run_game(const Options& o, aal::HostBridge* host) {
   };
   const std::string scriptPath = fromLaunch(o.script), screenshotPath = fromLaunch(o.screenshot);
   engine::set_resource_root(res);
-  // Parts of the engine still read relative resource paths from the working directory, so the
-  // run takes place in the resource root; paths given on the command line were made absolute.
-  std::error_code cdError;
-  std::filesystem::current_path(res, cdError);
-  if (cdError) std::fprintf(stderr, "boot: cannot enter the resource folder %s\n", res.string().c_str());
   engine::Label::set_default_fonts(
       {(res / "font/DejaVuSans.ttf").string(), (res / "font/DroidSansFallbackFull.ttf").string()});
 
@@ -214,7 +209,6 @@ int run_game(const Options& o, aal::HostBridge* host) {
   aal::AAL::install(nullptr);
   engine::close_audio();
   engine::Application::destroy();
-  std::filesystem::current_path(launchDir, cdError);
   return status;
 }
 
