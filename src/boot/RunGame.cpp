@@ -50,10 +50,16 @@ std::filesystem::path programDir() {
   return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
+void showPicture(const std::string& path);
+
+// The picture first, so that the text stands above it.
 void presentNotice(const PendingNotice& n) {
+  if (!n.image.empty() && game::Game::hud) showPicture(n.image);
   if (!n.text.empty()) aui::Toast::show(n.text, 3000);
-  if (n.image.empty() || !game::Game::hud) return;
-  auto sprite = engine::Sprite::create_with_file(n.image);
+}
+
+void showPicture(const std::string& path) {
+  auto sprite = engine::Sprite::create_with_file(path);
   if (sprite->content_size().width <= 0) return;
   auto picture = std::make_shared<aal::AGL_Image>("", sprite);
   picture->_myW = sprite->content_size().width;
