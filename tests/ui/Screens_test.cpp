@@ -222,4 +222,16 @@ TEST_F(Screens, MenuReplayWaitsAFrame) {
   EXPECT_EQ(table.replays, 1);
 }
 
+TEST_F(Screens, ExitNoticeReportsAnOpenTableGameOnly) {
+  game::Main::connectBridge();
+  FakeGame table;
+  for (bool open : {false, true}) {
+    game::Main::table = open ? &table : nullptr;
+    alib::ConsoleCapture console;
+    NativeBridgeOnAppExit();
+    EXPECT_TRUE(console.has("saveToLocal"));
+    EXPECT_EQ(console.has("GAME\tEXIT_APP\tSingleView\t4520"), open);
+  }
+}
+
 }  // namespace
