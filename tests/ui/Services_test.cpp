@@ -10,10 +10,12 @@
 #include "aal/AAL.h"
 #include "aal/AEX.h"
 #include "aal/AGL_Image.h"
+#include "aal/AGL_Node.h"
 #include "aal/AHB.h"
 #include "aal/AWEB.h"
 #include "aal/EngineAudio.h"
 #include "engine/Image.h"
+#include "engine/Model3D.h"
 #include "engine/audio/Audio.h"
 #include "engine/io/Files.h"
 #include "engine/net/Http.h"
@@ -188,6 +190,34 @@ TEST(EngineAudio, SoundsAndVolumesReachTheDevice) {
   EXPECT_EQ(starts, 2);
   aal::AAL::install(nullptr);
   engine::close_audio();
+  engine::set_resource_root(".");
+  std::filesystem::remove_all(root);
+}
+
+TEST(AEX, BallModelsScaleOnlyWhenTheSizeChanges) {
+  auto root = std::filesystem::temp_directory_path() / ("felt-aex-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "image_file/3d/ball");
+  // A small closed mesh, 2 units wide.
+  std::ofstream(root / "image_file/3d/ball/ball.obj") << "v -1 -1 -1\nv 1 -1 -1\nv 0 1 -1\nv 0 0 1\n"
+                                                         "f 1 3 2\nf 1 2 4\nf 2 3 4\nf 3 1 4\n";
+  engine::set_resource_root(root);
+  aal::AGL_Node layer;
+  ASSERT_TRUE(aal::AEX::new_obj3(layer, 3, "3"));
+  const aal::AEX::Obj3* ball = aal::AEX::get_obj3(3);
+  ASSERT_NE(ball, nullptr);
+  EXPECT_EQ(ball->model->parent(), layer.get_view());
+  long before = aal::AEX::scaleApplications;
+  for (int frame = 0; frame < 5; ++frame) aal::AEX::set_obj3(3, 48, 48, 100 + frame, 200, 0, 0, 0, 1);
+  EXPECT_EQ(aal::AEX::scaleApplications - before, 1);
+  EXPECT_FLOAT_EQ(ball->model->scale_x(), static_cast<float>(48 / ball->refWidth));
+  EXPECT_EQ(ball->model->position().x, 104);
+  EXPECT_EQ(ball->model->position().y, -200);
+  // Into a pocket: another layer, drawn in its 2D order from then on.
+  aal::AGL_Node pocket;
+  aal::AEX::add_obj3(pocket, 3, true);
+  EXPECT_EQ(ball->model->parent(), pocket.get_view());
+  EXPECT_TRUE(ball->model->draws_in_2d_order());
+  aal::AEX::clear();
   engine::set_resource_root(".");
   std::filesystem::remove_all(root);
 }

@@ -7,6 +7,7 @@
 #include "aui/Container.h"
 #include "aui/Radio.h"
 #include "aui/Toast.h"
+#include "ex/comm_/Loading.h"
 #include "game/AEvent.h"
 #include "tests/ui/UiFixture.h"
 
@@ -17,7 +18,8 @@ namespace {
 nlohmann::json widgetDom() {
   return {{"HEADER", {{"W", 2160}, {"H", 1080}, {"S", 1}}},
           {"__btn", uitest::buttonSymbol("aui.Button")},
-          {"__radio", uitest::buttonSymbol("aui.Radio")}};
+          {"__radio", uitest::buttonSymbol("aui.Radio")},
+          {"ex.comm_.Loading", {{"frames", {{{"B", "image_file/a.png"}}, {{"B", "image_file/b.png"}}}}}}};
 }
 
 std::string look(const aal::AGL_Node& b) {
@@ -195,6 +197,15 @@ TEST_F(Widgets, ToastOutlivesScreenChanges) {
   uitest::Stage::frames(3);
   alib::ATween::killAll(false);
   EXPECT_NEAR(msUntilGone() + 60, 900, 20);
+}
+
+TEST_F(Widgets, SpinnerIsHalfSeeThroughAndStopped) {
+  auto spinner = aal::ALB::BundleCreateNodeBy("ex.comm_.Loading");
+  auto* movie = dynamic_cast<ex::comm_::Loading*>(spinner.get());
+  ASSERT_NE(movie, nullptr);
+  EXPECT_NEAR(movie->get_alpha(), 0.5, 0.005);
+  EXPECT_FALSE(movie->get_playing());
+  EXPECT_EQ(movie->get_num_frames(), 2);
 }
 
 }  // namespace
