@@ -237,6 +237,7 @@ bool ScriptDriver::run(const Command& c) {
     return true;
   }
   if (c.name == "expect-visible") {
+    if (aal::AGL_Node* shown = find(c.args[0], true); shown && effectivelyVisible(*shown)) return true;
     aal::AGL_Node* node = find(c.args[0], false);
     if (!node) return fail(c, "no such node");
     if (!effectivelyVisible(*node)) return fail(c, "the node is hidden");

@@ -32,6 +32,8 @@ class Stage {
     game::Stage::H = 1080;
     game::Stage::ins = std::make_shared<game::Stage>();
     game::Game::ins = std::make_shared<game::Game>();
+    game::Stage::ins->set_name("Stage");
+    game::Game::ins->set_name("Game");
     game::Stage::ins->add_child(game::Game::ins);
     game::Game::ins->_contentView = std::make_shared<aal::AGL_Node>();
     game::Game::ins->_contentView->_myInteractiveChildren = true;
