@@ -186,7 +186,7 @@ void MainScene::showErrors() {
   std::string text = "Felt cannot start.\n\n";
   for (const std::string& e : _errors) text += e + "\n";
   text += std::string("\n") + REMEDY;
-  auto label = engine::Label::create(text, "", 22);
+  auto label = engine::Label::create(text, "", 26);
   label->set_text_color({0xFF, 0x6B, 0x5B, 255});
   label->set_bounds(win.width * 0.85f, win.height * 0.8f);
   label->set_horizontal_alignment(engine::HAlign::left);

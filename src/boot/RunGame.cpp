@@ -50,10 +50,16 @@ std::filesystem::path programDir() {
   return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
+void showPicture(const std::string& path);
+
+// The picture first, so that the text stands above it.
 void presentNotice(const PendingNotice& n) {
+  if (!n.image.empty() && game::Game::hud) showPicture(n.image);
   if (!n.text.empty()) aui::Toast::show(n.text, 3000);
-  if (n.image.empty() || !game::Game::hud) return;
-  auto sprite = engine::Sprite::create_with_file(n.image);
+}
+
+void showPicture(const std::string& path) {
+  auto sprite = engine::Sprite::create_with_file(path);
   if (sprite->content_size().width <= 0) return;
   auto picture = std::make_shared<aal::AGL_Image>("", sprite);
   picture->_myW = sprite->content_size().width;
@@ -110,11 +116,6 @@ int run_game(const Options& o, aal::HostBridge* host) {
   };
   const std::string scriptPath = fromLaunch(o.script), screenshotPath = fromLaunch(o.screenshot);
   engine::set_resource_root(res);
-  // Parts of the engine still read relative resource paths from the working directory, so the
-  // run takes place in the resource root; paths given on the command line were made absolute.
-  std::error_code cdError;
-  std::filesystem::current_path(res, cdError);
-  if (cdError) std::fprintf(stderr, "boot: cannot enter the resource folder %s\n", res.string().c_str());
   engine::Label::set_default_fonts(
       {(res / "font/DejaVuSans.ttf").string(), (res / "font/DroidSansFallbackFull.ttf").string()});
 
@@ -214,7 +215,6 @@ int run_game(const Options& o, aal::HostBridge* host) {
   aal::AAL::install(nullptr);
   engine::close_audio();
   engine::Application::destroy();
-  std::filesystem::current_path(launchDir, cdError);
   return status;
 }
 

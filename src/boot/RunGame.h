@@ -6,6 +6,20 @@
 //   0  the run ended normally (window closed, frames ran out, script done, exit requested)
 //   1  a script command failed (the message names the line) or the script cannot be read
 //   3  the boot stopped at a missing or unusable file (shown on screen, and on stderr)
+//
+// Wiring, in main (after parsing the command line into host::HostSettings s):
+//   auto desktop = host::DesktopHost::create(s);
+//   host::AppExit app_exit(NativeBridgeOnAppExit);
+//   boot::Options o;  // res_dir = desktop->res_dir(), the window, fullscreen, headless, mute,
+//                     // seed, frames, script and screenshot from s
+//   o.on_window = [&](int w, int h) { desktop->set_window_size(w, h); };
+//   o.on_close_requested = [&] { app_exit.request(); };
+//   o.should_exit = [&] { if (desktop->exit_requested()) app_exit.request(); return app_exit.poll(); };
+//   desktop->set_frame_capture(... engine::Application::instance().capture_frame() as Pixels ...);
+//   desktop->notices().set_listener([](const host::Notice& n) { boot::showNotice(n.text, n.image_path); });
+//   int status = boot::run_game(o, desktop.get());   // installs the bridge itself
+//   app_exit.finish();
+//   return status;
 
 #include <cstdint>
 #include <functional>

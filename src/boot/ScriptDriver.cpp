@@ -23,13 +23,13 @@
 namespace boot {
 namespace {
 
-struct Spec {
+struct Syntax {
   const char* name;
   int args;  // arguments required (expect-text: PATH, then at least one word of TEXT)
 };
-constexpr Spec SPECS[] = {{"frames", 1},         {"tap", 1},         {"tap-at", 2},
-                          {"drag", 5},           {"screenshot", 1},  {"dump-tree", 1},
-                          {"expect-visible", 1}, {"expect-text", 2}, {"show", 1}};
+constexpr Syntax SYNTAX[] = {{"frames", 1},         {"tap", 1},         {"tap-at", 2},
+                             {"drag", 5},           {"screenshot", 1},  {"dump-tree", 1},
+                             {"expect-visible", 1}, {"expect-text", 2}, {"show", 1}};
 
 std::vector<std::string> words(const std::string& s) {
   std::istringstream in(s);
@@ -108,16 +108,16 @@ std::optional<ScriptDriver> ScriptDriver::parse(const std::string& text, const s
     c.name = w[0];
     c.args.assign(w.begin() + 1, w.end());
     c.text = line;
-    const Spec* spec = nullptr;
-    for (const Spec& s : SPECS)
-      if (c.name == s.name) spec = &s;
+    const Syntax* syntax = nullptr;
+    for (const Syntax& s : SYNTAX)
+      if (c.name == s.name) syntax = &s;
     auto where = fileName + ":" + std::to_string(n) + ": ";
-    if (!spec) {
+    if (!syntax) {
       if (error) *error = where + "unknown command '" + c.name + "'";
       return std::nullopt;
     }
-    if (static_cast<int>(c.args.size()) < spec->args) {
-      if (error) *error = where + c.name + " needs " + std::to_string(spec->args) + " argument(s)";
+    if (static_cast<int>(c.args.size()) < syntax->args) {
+      if (error) *error = where + c.name + " needs " + std::to_string(syntax->args) + " argument(s)";
       return std::nullopt;
     }
     if (c.name == "expect-text") {
@@ -237,6 +237,7 @@ bool ScriptDriver::run(const Command& c) {
     return true;
   }
   if (c.name == "expect-visible") {
+    if (aal::AGL_Node* shown = find(c.args[0], true); shown && effectivelyVisible(*shown)) return true;
     aal::AGL_Node* node = find(c.args[0], false);
     if (!node) return fail(c, "no such node");
     if (!effectivelyVisible(*node)) return fail(c, "the node is hidden");

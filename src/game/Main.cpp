@@ -51,7 +51,16 @@ void Main::start(const Argv& a, const nlohmann::json& config, const nlohmann::js
   Stage::ins->set_name("Stage");
   Stage::ins->add_child(Game::ins);
 
+  connectBridge();
   aal::AHB::ins->log(startLine());
+}
+
+void Main::connectBridge() {
+  // The exit notice asks the bridge about an open table game; the table game only tells Main.
+  aal::AHB::openGame = []() -> std::optional<aal::AHB::OpenGame> {
+    if (!table) return std::nullopt;
+    return aal::AHB::OpenGame{table->get_cname(), table->getGameTimeMs()};
+  };
 }
 
 std::string Main::startLine() {

@@ -10,8 +10,8 @@
 
 namespace game {
 
-// What the frame loop and the in-game menu need of the table game that is open (the world view
-// implements it and sets Main::table while it is open).
+// What the frame loop, the in-game menu and the exit notice need of the table game that is open
+// (the world view implements it and sets Main::table while it is open, null when it closes).
 class TableGame {
  public:
   virtual ~TableGame() = default;
@@ -45,6 +45,8 @@ class Main {
   static void start(const Argv& argv, const nlohmann::json& config, const nlohmann::json& dom,
                     const std::map<std::string, std::string>& csv);
   static void onEnterFrame();
+  // Lets the bridge's exit notice see the open table game (done by start).
+  static void connectBridge();
   static void main() {}
 
   // The start line sent to the host's log.

@@ -35,7 +35,7 @@ std::string Layout::get_name() const {
   return game::Afx::STR(*it);
 }
 
-const std::string& Layout::set_name(const std::string& v) {
+std::string Layout::set_name(const std::string& v) {
   (*_source)["name"] = v;
   return v;
 }

@@ -25,7 +25,7 @@ class Layout {
   const nlohmann::json& get_id() const;
   const nlohmann::json& set_id(nlohmann::json v);
   std::string get_name() const;
-  const std::string& set_name(const std::string& v);
+  std::string set_name(const std::string& v);
   // The item list as numbers; items written as text ("24") count as their number, anything
   // else that is not a number is kept as NaN so the record walk skips it.
   std::vector<double> get_itemPoints() const;

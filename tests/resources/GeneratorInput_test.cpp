@@ -106,6 +106,11 @@ const Case kCases[] = {
                "\"type\": \"bool\", \"value\": 3");
      },
      "texts: role.json: unsupported column type bool"},
+    {"LanguageFieldClashesWithId",
+     [](const fs::path& r, const fs::path&) {
+       replace(r / "texts/languages.json", "\"field\": \"ind\"", "\"field\": \"id\"");
+     },
+     "texts: language field \"id\" must be"},
     {"NewsLacksLanguage",
      [](const fs::path&, const fs::path& c) { replace(c / "news.json", "\"tr\":", "\"xx\":"); },
      "news: no update notes for language tr"},

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -215,6 +216,44 @@ TEST(ResTree, ServedNewsHasNotesForEveryLanguage) {
     EXPECT_GE(list.size(), 2u) << row["field"];
     EXPECT_FALSE(list[0].get<std::string>().empty()) << row["field"];
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A nine-slice stretches the columns between its left and right borders and the rows between
+// its top and bottom borders; those must not carry corner curves, or stretching distorts them.
+TEST(ResTree, NineSliceBordersHoldTheCorners) {
+  std::string md = read_file(FELT_SOURCE_DIR "/resources/sheet-frames.md");
+  std::regex row("\\| `(image9_[0-9]\\.png)` \\| [^|]+\\| `\\$n\\(([0-9]+),([0-9]+),([0-9]+),([0-9]+)\\)`");
+  int panels = 0;
+  for (std::sregex_iterator m(md.begin(), md.end(), row), end; m != end; ++m) {
+    ++panels;
+    for (int i = 0; i < 3; ++i) {
+      double s = kScale[i];
+      std::string path = (kRes / ("image_file/ir_" + std::to_string(kClasses[i])) / (*m)[1].str()).string();
+      int w, h, n;
+      unsigned char* d = stbi_load(path.c_str(), &w, &h, &n, 4);
+      ASSERT_NE(d, nullptr) << path;
+      int l = int(std::stoi((*m)[2]) * s), t = int(std::stoi((*m)[3]) * s);
+      int r = int(std::stoi((*m)[4]) * s), b = int(std::stoi((*m)[5]) * s);
+      ASSERT_LT(l + r, w) << path;
+      ASSERT_LT(t + b, h) << path;
+      auto px = [&](int x, int y) { return d + (size_t(y) * w + x) * 4; };
+      // Columns of the stretched middle: all alike.
+      for (int x = l; x < w - r; ++x)
+        for (int y = 0; y < h; ++y)
+          for (int c = 0; c < 4; ++c)
+            ASSERT_NEAR(px(x, y)[c], px(l, y)[c], 2) << path << " column " << x << " row " << y;
+      // Rows of the stretched middle: the same outline (coverage) from top to bottom.
+      for (int y = t; y < h - b; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_NEAR(px(x, y)[3], px(x, t)[3], 2) << path << " row " << y << " column " << x;
+      stbi_image_free(d);
+    }
+  }
+  EXPECT_EQ(panels, 7);
 }
 
 }  // namespace

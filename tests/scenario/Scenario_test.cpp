@@ -140,22 +140,24 @@ TEST_F(Scenario, MenuSwitchesMusicAndSoundAndStoresThem) {
 }
 
 TEST_F(Scenario, NewsShowsOneLineLessOnEveryPressAndOnlyUntilRead) {
-  // The bundled news ends every list with an empty line, so the first press shows all notes.
+  // Our own news service: a folder with the news record, three notes in English.
+  fs::create_directories(dir / "web");
+  std::ofstream(dir / "web" / "news.json")
+      << R"({"ver": 2, "updates": {"en": ["First", "Second", "Third"]}})";
+  const std::vector<std::string> web = {"--web-host", (dir / "web").string()};
   Outcome r = play(
       "frames 5\n"
       "tap _checkout\n"
-      "expect-text _content Felt 1.0 is here: four ways to play.\\nPractise alone, beat the computer, clear "
-      "challenge levels or race the time bomb.\\nNew felt, wooden rails and hand-drawn balls.\\nA calm new "
-      "soundtrack, and 14 languages.\n"
+      "expect-text _content First\\nSecond\n"
       "tap _close\n"
       "frames 3\n"
       "tap _checkout\n"
-      "expect-text _content Felt 1.0 is here: four ways to play.\\nPractise alone, beat the computer, clear "
-      "challenge levels or race the time bomb.\\nNew felt, wooden rails and hand-drawn balls.\n");
+      "expect-text _content First\n",
+      web);
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(archive().find("\"checkoutVer\":1"), std::string::npos) << archive();
+  EXPECT_NE(archive().find("\"checkoutVer\":2"), std::string::npos) << archive();
   // Read: the next start shows no news button.
-  r = play("frames 5\nexpect-visible _checkout\n");
+  r = play("frames 5\nexpect-visible _checkout\n", web);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("s.txt:2: expect-visible _checkout: the node is hidden"), std::string::npos) << r.out;
 }

@@ -126,6 +126,21 @@ TEST_F(ShotCycle, PotsKeepTheCueBallOnTheTableAndAnimateInOrder) {
   EXPECT_FALSE(five->w2v_sync);
 }
 
+TEST_F(ShotCycle, RespottingADroppingBallEndsItsAnimation) {
+  auto& v = open();
+  v.applyWorldAnswer(answer(json::array(), {0, 1}));
+  tweenFrames(2);
+  auto cue = v._pool->get_cueBall();
+  v._pool->placeBall(cue, 900, 486, 0);
+  v.onCompletePlaceBall(cue);
+  tweenFrames(100);
+  EXPECT_EQ(cue->get_x(), 900);
+  EXPECT_TRUE(v.v2w_syncs->empty());
+  EXPECT_TRUE(cue->w2v_sync);
+  EXPECT_TRUE(cue->shadow->get_visible());
+  EXPECT_EQ(models.models[0].layer, v.get_body()->_itemLayer.get());
+}
+
 TEST_F(ShotCycle, PotDurationFollowsSpeedAndFrameScale) {
   struct Case {
     double distance;

@@ -2,28 +2,12 @@
 
 #include "WorldFixture.h"
 #include "ex/w_part/ItemCylinder.h"
+#include "ex/world_/WorldExports.h"
 #include "model/Layout.h"
 
 namespace {
 
 using ex::world_::WorldBody;
-
-// A table with a rack given as it stands, optionally as the bomb mode.
-class FixedRackView : public ex::world_::TableTestView {
- public:
-  FixedRackView(std::vector<double> items, std::vector<double> bombInfos, bool bomb) {
-    _items = std::move(items);
-    _bombInfos = std::move(bombInfos);
-    if (bomb) cname = "BombView";
-  }
-  std::shared_ptr<model::Layout> createLayout() override {
-    auto l = std::make_shared<model::Layout>();
-    l->set_itemPoints(_items);
-    l->itemBombInfos = _bombInfos;
-    return l;
-  }
-  std::vector<double> _items, _bombInfos;
-};
 
 class Body : public world_test::WorldFixture {};
 
@@ -64,8 +48,8 @@ TEST_F(Body, InitMeasuresTheTableAndDropsTheBallBounds) {
 }
 
 TEST_F(Body, ItemWalkBuildsBallsAndCylindersAndSkipsStrayNumbers) {
-  auto& v = open<FixedRackView>(std::vector<double>{1, 400, 300, 0, 24, 7, 2, 900, 500, 30},
-                                std::vector<double>{}, false);
+  auto& v = open<world_test::FixedRackView>(std::vector<double>{1, 400, 300, 0, 24, 7, 2, 900, 500, 30},
+                                            std::vector<double>{}, false);
   EXPECT_EQ(v._pool->balls.size(), 1u);
   EXPECT_EQ(v._pool->ballsOnTable.size(), 1u);
   int cylinders = 0;
@@ -80,8 +64,8 @@ TEST_F(Body, ItemWalkBuildsBallsAndCylindersAndSkipsStrayNumbers) {
 }
 
 TEST_F(Body, BombRackTakesTexturesAndTimesFromTheLayout) {
-  auto& v = open<FixedRackView>(std::vector<double>{1, 400, 300, 0, 24, 1, 600, 300, 1, 24},
-                                std::vector<double>{0, 0, 105, 5000}, true);
+  auto& v = open<world_test::FixedRackView>(std::vector<double>{1, 400, 300, 0, 24, 1, 600, 300, 1, 24},
+                                            std::vector<double>{0, 0, 105, 5000}, true);
   auto cue = v._pool->get_cueBall();
   auto one = v._pool->getBall(1);
   EXPECT_EQ(cue->textureId, 0);
@@ -89,6 +73,25 @@ TEST_F(Body, BombRackTakesTexturesAndTimesFromTheLayout) {
   EXPECT_EQ(one->textureId, 105);
   EXPECT_EQ(one->confBombMs, 5000);
   EXPECT_EQ(models.models[1].face, 105);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Body, TheTablesClassesBuildFromTheirExportNames) {
+  ex::world_::fillWorldExports();
+  ex::world_::fillWorldExports();  // a second call changes nothing
+  for (const char* name :
+       {"ex.world_.WorldBody", "ex.w_part.BallShadow", "ex.w_part.BallHalo", "ex.w_part.BallFace72",
+        "ex.w_part.ItemCylinder", "ex.w_part.TurnPointer", "ex.w_part.PoolController"}) {
+    const aal::ExportSlot* slot = aal::ALB::getExportClassBy(name);
+    ASSERT_TRUE(slot) << name;
+    EXPECT_TRUE(slot->filled()) << name;
+    EXPECT_STREQ(slot->cls.exportName, name);
+  }
+  EXPECT_TRUE(
+      dynamic_cast<ex::world_::WorldBody*>(aal::ALB::BundleCreateNodeBy("ex.world_.WorldBody").get()));
 }
 
 }  // namespace

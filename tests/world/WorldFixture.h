@@ -29,6 +29,7 @@
 #include "game/Game.h"
 #include "game/Main.h"
 #include "game/Stage.h"
+#include "model/Layout.h"
 
 namespace world_test {
 
@@ -39,6 +40,23 @@ inline engine::Image solidImage(int w, int h) {
   img.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
   return img;
 }
+
+// A table with a rack given as it stands, optionally as the bomb mode.
+class FixedRackView : public ex::world_::TableTestView {
+ public:
+  FixedRackView(std::vector<double> items, std::vector<double> bombInfos, bool bomb) {
+    _items = std::move(items);
+    _bombInfos = std::move(bombInfos);
+    if (bomb) cname = "BombView";
+  }
+  std::shared_ptr<model::Layout> createLayout() override {
+    auto l = std::make_shared<model::Layout>();
+    l->set_itemPoints(_items);
+    l->itemBombInfos = _bombInfos;
+    return l;
+  }
+  std::vector<double> _items, _bombInfos;
+};
 
 class WorldEnv : public ::testing::Environment {
  public:

@@ -8,6 +8,8 @@
 #include "engine/Application.h"
 #include "ex/world_/TableTestView.h"
 #include "ex/world_/WorldScript.h"
+#include "game/Def.h"
+#include "game/G.h"
 #include "game/Game.h"
 #include "game/Hud.h"
 #include "game/Stage.h"
@@ -52,8 +54,8 @@ bool TableDriver::load(const std::string& path, std::string* error) {
     Line l{no, "", {}};
     if (!(words >> l.name)) continue;
     for (std::string w; words >> w;) l.args.push_back(w);
-    static const char* known[] = {"table",    "frames",     "shot",      "wait-static",
-                                  "wait-pot", "screenshot", "dump-tree", "report"};
+    static const char* known[] = {"guide-seen", "table",      "frames",    "shot",  "wait-static",
+                                  "wait-pot",   "screenshot", "dump-tree", "report"};
     bool ok = false;
     for (const char* k : known) ok = ok || l.name == k;
     if (!ok) {
@@ -113,6 +115,11 @@ bool TableDriver::run(const Line& l) {
   if (l.name == "table") {
     game::Game::ins->pushContentView(
         std::make_shared<ex::world_::TableTestView>(static_cast<int>(arg(0, 0))));
+    return true;
+  }
+  if (l.name == "guide-seen") {
+    if (!game::G::player) return fail(l, "no profile");
+    game::G::player->setFlag(game::Def::FLAG::HAD_GUIDE, true);
     return true;
   }
   if (l.name == "frames") {

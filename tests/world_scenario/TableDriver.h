@@ -1,6 +1,7 @@
 // TableDriver: a script of table commands run against the real game once it has started, one
 // command per line ('#' starts a comment):
 //
+//   guide-seen               marks the help as seen, so the next table opens without it
 //   table [LEVEL]            opens a table game without a mode (LEVEL: a computer opponent)
 //   frames N                 lets N frames pass
 //   shot D P C               strikes (the game's own "shot" command)

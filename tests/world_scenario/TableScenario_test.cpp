@@ -95,6 +95,20 @@ TEST_F(TableScenario, ComputerTakesItsTurnAfterTheUser) {
   EXPECT_EQ(json("r.json")["rests"], 2);
 }
 
+bool hasClass(const nlohmann::json& n, const std::string& cls) {
+  if (n["class"] == cls) return true;
+  for (const auto& c : n["children"])
+    if (hasClass(c, cls)) return true;
+  return false;
+}
+
+TEST_F(TableScenario, FirstTableShowsTheHelpUntilItWasSeen) {
+  ASSERT_EQ(play("table\nframes 20\ndump-tree " + file("a.json") + "\n"), 0) << out;
+  EXPECT_TRUE(hasClass(json("a.json"), "ex.view_.Help"));
+  ASSERT_EQ(play("guide-seen\ntable\nframes 20\ndump-tree " + file("b.json") + "\n"), 0) << out;
+  EXPECT_FALSE(hasClass(json("b.json"), "ex.view_.Help"));
+}
+
 TEST_F(TableScenario, BadCommandsFailWithTheirLine) {
   EXPECT_EQ(play("table\nframes 5\nshot 0 90 0\n"), 1);
   EXPECT_NE(out.find("line 3: shot"), std::string::npos) << out;

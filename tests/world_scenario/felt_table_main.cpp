@@ -12,6 +12,7 @@
 #include "aal/AHB.h"
 #include "boot/RunGame.h"
 #include "engine/Application.h"
+#include "ex/world_/WorldExports.h"
 #include "host/AppExit.h"
 #include "host/CommandLine.h"
 #include "host/DesktopHost.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     if (desktop->exit_requested()) app_exit.request();
     return app_exit.poll();
   };
+  ex::world_::fillWorldExports();
   int status = boot::run_game(options, desktop.get());
   app_exit.finish();
   if (status == 0 && !driver.failure().empty()) status = 1;

@@ -1,4 +1,4 @@
-// felt-contact --res DIR --out DIR
+// felt-contact --res DIR --out DIR [--frames sheet-frames.md]
 // Writes contact_<p>.png for each resolution class: the class's images, every sprite-sheet frame
 // cut from the sheet, and the ball faces, each with its name, on a neutral checkerboard.
 
@@ -12,9 +12,11 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,6 +90,33 @@ cairo_surface_t* sphere_view(const fs::path& texture, double yaw, double pitch, 
     }
   stbi_image_free(tex);
   return to_surface(out.data(), size, size, size * 4, 0, 0, size, size);
+}
+
+// A nine-slice drawn at (w, h) from its picture and borders (left, top, right, bottom), as the
+// game stretches it: corners kept, edges and centre stretched.
+cairo_surface_t* nine_slice(cairo_surface_t* src, int l, int t, int r, int b, int w, int h) {
+  int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(out);
+  const int xs[4] = {0, l, sw - r, sw}, ys[4] = {0, t, sh - b, sh};
+  const int xd[4] = {0, l, w - r, w}, yd[4] = {0, t, h - b, h};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      double swc = xs[i + 1] - xs[i], shc = ys[j + 1] - ys[j], dwc = xd[i + 1] - xd[i],
+             dhc = yd[j + 1] - yd[j];
+      if (swc <= 0 || shc <= 0 || dwc <= 0 || dhc <= 0) continue;
+      cairo_save(cr);
+      cairo_rectangle(cr, xd[i], yd[j], dwc, dhc);
+      cairo_clip(cr);
+      cairo_translate(cr, xd[i], yd[j]);
+      cairo_scale(cr, dwc / swc, dhc / shc);
+      cairo_set_source_surface(cr, src, -xs[i], -ys[j]);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+  cairo_destroy(cr);
+  return out;
 }
 
 bool parse_rect(const std::string& s, int& x, int& y, int& w, int& h) {
@@ -243,11 +272,23 @@ std::vector<fs::path> files_in(const fs::path& dir, const std::vector<std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path res, out;
+  fs::path res, out, framesMd;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--res") res = argv[i + 1];
     if (a == "--out") out = argv[i + 1];
+    if (a == "--frames") framesMd = argv[i + 1];
+  }
+  // Nine-slice borders (design units) from the frame list, to show the panels stretched.
+  std::map<std::string, std::array<int, 4>> borders;
+  if (!framesMd.empty()) {
+    std::ifstream md(framesMd);
+    for (std::string line; std::getline(md, line);) {
+      char file[64];
+      int l, t, r, b;
+      if (std::sscanf(line.c_str(), "| `%63[^`]` | %*[^|]| `$n(%d,%d,%d,%d)`", file, &l, &t, &r, &b) == 5)
+        borders[file] = {l, t, r, b};
+    }
   }
   if (res.empty() || out.empty()) {
     std::fprintf(stderr, "felt-contact: usage: felt-contact --res DIR --out DIR\n");
@@ -275,6 +316,18 @@ int main(int argc, char** argv) {
     }
     sheet.section("image_file/" + cls + "/  (preloaded images)", big, 780, 440);
     sheet.section("image_file/" + cls + "/  (nine-slice panels)", panels, 230, 170);
+    std::vector<Picture> stretched;
+    for (const Picture& pic : panels) {
+      auto it = borders.find(pic.name);
+      if (it == borders.end() || !pic.surface) continue;
+      double s = p / 1080.0;
+      auto [l, t, r, b] = it->second;
+      stretched.push_back(
+          {pic.name + " stretched", nine_slice(pic.surface, int(l * s), int(t * s), int(r * s), int(b * s),
+                                               int(420 * s), int(200 * s))});
+    }
+    if (!stretched.empty())
+      sheet.section("nine-slice panels stretched by their borders", stretched, 330, 170);
     std::vector<Picture> frames;
     if (!load_sheet(res / "image_sheet" / "1" / (cls + ".plist"), res / "image_sheet" / "1" / (cls + ".png"),
                     frames)) {
@@ -304,7 +357,7 @@ int main(int argc, char** argv) {
     fs::path target = out / ("contact_" + std::to_string(p) + ".png");
     sheet.write(target);
     std::printf("felt-contact: wrote %s\n", target.string().c_str());
-    for (auto* list : {&big, &panels, &frames, &balls, &views})
+    for (auto* list : {&big, &panels, &stretched, &frames, &balls, &views})
       for (Picture& pic : *list)
         if (pic.surface) cairo_surface_destroy(pic.surface);
   }

@@ -37,15 +37,16 @@ void draw_panel(cairo_t* cr, size_t i, double w, double h) {
     case 1:    // primary button (green)
     case 5: {  // secondary button (blue)
       Rgb base = i == 1 ? pal::green : pal::blue;
-      rounded_rect(cr, 2, 8, w - 4, h - 10, 34);
+      // Corner radii stay inside the nine-slice borders so that stretching never bends them.
+      rounded_rect(cr, 2, 8, w - 4, h - 10, 26);
       set(cr, darken(base, 0.55));
       cairo_fill(cr);
-      rounded_rect(cr, 2, 2, w - 4, h - 10, 34);
+      rounded_rect(cr, 2, 2, w - 4, h - 10, 26);
       fill_vertical(cr, 2, h - 8, lighten(base, 0.2), 1, darken(base, 0.2), 1);
       set(cr, lighten(base, 0.5), 0.9);
       cairo_set_line_width(cr, 2.5);
       cairo_stroke(cr);
-      rounded_rect(cr, 8, 6, w - 16, (h - 10) * 0.42, 26);
+      rounded_rect(cr, 8, 6, w - 16, (h - 10) * 0.42, 20);
       fill_vertical(cr, 6, (h - 10) * 0.5, pal::white, 0.3, pal::white, 0.0);
       cairo_new_path(cr);
       break;
@@ -69,7 +70,7 @@ void draw_panel(cairo_t* cr, size_t i, double w, double h) {
       cairo_stroke(cr);
       break;
     case 4:  // toast pill
-      rounded_rect(cr, 0, 0, w, h, 46);
+      rounded_rect(cr, 1, 1, w - 2, h - 2, 40);
       set(cr, hex(0x05080b), 0.8);
       cairo_fill_preserve(cr);
       set(cr, pal::white, 0.2);

@@ -41,10 +41,17 @@ void speaker(cairo_t* cr) {
   cairo_fill(cr);
 }
 
+// A strike-through with a cut on either side, so that it reads over a glyph of the same colour.
 void slash(cairo_t* cr) {
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_move_to(cr, -0.8, 0.8);
   cairo_line_to(cr, 0.8, -0.8);
-  stroke_w(cr, 0.16);
+  stroke_w(cr, 0.36);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_move_to(cr, -0.8, 0.8);
+  cairo_line_to(cr, 0.8, -0.8);
+  stroke_w(cr, 0.15);
 }
 
 const std::map<std::string, Glyph>& glyphs() {

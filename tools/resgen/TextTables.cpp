@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -89,6 +90,11 @@ std::map<std::string, std::string> build_text_tables(const fs::path& resources) 
     std::string field = l.value("field", ""), name = l.value("name", "");
     if (field.empty() || name.empty() || !l.contains("locales"))
       throw std::runtime_error("texts: every language needs field, name and locales");
+    // The field names a column beside "id"; it must be a plain, distinct name.
+    if (field == "id" || field.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") != std::string::npos ||
+        std::find(fields.begin(), fields.end(), field) != fields.end())
+      throw std::runtime_error("texts: language field \"" + field +
+                               "\" must be a new lower-case name other than id");
     std::string locales;
     for (const json& c : l["locales"]) locales += (locales.empty() ? "" : ",") + c.get<std::string>();
     support += field + "," + csv_cell(name) + "," + csv_cell(locales) + "\n";

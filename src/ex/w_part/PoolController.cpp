@@ -10,6 +10,7 @@
 #include "ex/w_part/BallModels.h"
 #include "ex/world_/WorldBody.h"
 #include "ex/world_/WorldView.h"
+#include "game/Afx.h"
 #include "game/Conf.h"
 #include "game/Def.h"
 #include "game/G.h"

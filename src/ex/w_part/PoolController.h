@@ -2,19 +2,21 @@
 // number, the balls in play and the potted ones, applies the world's ball states to the views
 // and animates pots into their pockets.
 //
-// Placement and respotting (placeBall and its helpers), the computer's shot planning and the
-// aiming guide's queries belong here as well; placeBall so far clamps into the ball area and
-// computeShotParams strikes straight at a ball of the group, until those parts land.
+// It also places balls (respotting, ball in hand) and keeps the bomb timers. The computer's shot
+// planning and the aiming guide's queries belong here as well; computeShotParams so far strikes
+// straight at the nearest ball of the group, until the planner lands.
 #pragma once
 
 #include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "aal/AGL_Node.h"
+#include "aal/AGL_Point.h"
 #include "ex/w_part/BallView.h"
 
 namespace physics {
@@ -76,28 +78,34 @@ class PoolController : public aal::AGL_Node {
   BallPtr get_eightBall() const;
   BallPtr getBall(int no) const;
 
-  // Puts a ball at rest at (x, y) (layout units, item layer), clamped into the ball area, back in
-  // the item layer and facing front. mode: the overlap rule of placement.
+  // Puts a ball at rest at (x, y) (layout units, item layer): facing front, back in the item
+  // layer, clamped into the ball area, overlaps resolved by the mode, and the world told.
+  //   0 the other ball is placed anew from the area's top-left corner (mode 1)
+  //   1 the ball moves just right of the other on the same row (left near the right edge)
+  //   2 the ball moves just left of the other
+  //   3 the overlap stays
+  //   4 the ball moves to the nearest free spot
   void placeBall(const BallPtr& ball, double x, double y, int mode);
-  // Fills computedShotResult for the group (-1 open, 0 solids, 1 stripes).
-  void computeShotParams(int group);
-
-  // ---- placement, respotting, bomb timers and shot planning (PoolController_place.cpp, _plan.cpp) ----
-  // Clamping into the ball area and overlap resolution by mode, without the physics world.
+  // Clamping and overlap resolution only.
   void _placeBall(const BallPtr& ball, double x, double y, int mode);
-  // The free spot nearest to the ball's place, or none.
+  // The free spot nearest to the ball where it touches another ball or a cushion line and a
+  // ball; none when there is no such spot.
   std::optional<aal::AGL_Point> _unkown_4(const BallPtr& ball) const;
-  // Whether the ball may stand at p: inside the ball area (when inside is set) and clear of the
-  // other balls on the table.
-  bool _unkown_1(const BallPtr& ball, const aal::AGL_Point& p, bool inside = true) const;
+  // Whether the ball may stand at the point: inside the area shrunk by its radius (with
+  // insideTest) and clear of every other ball (touching counts as occupied).
+  bool _unkown_1(const BallPtr& ball, const aal::AGL_Point& p, bool insideTest = true) const;
   static double gou3gu4(double x1, double y1, double x2, double y2);
   static void addNearDiaX(double x, double cx, double cy, double d, std::vector<aal::AGL_Point>& list);
   static void addNearDiaY(double y, double cx, double cy, double d, std::vector<aal::AGL_Point>& list);
-  // Steps every object ball's countdown; 0 as soon as one runs out, else the longest left
-  // (Afx::INT_MAX_VALUE without object balls).
+
+  // Bomb timers: steps every object ball on the table; 0 as soon as one has run out, else the
+  // most time left (INT_MAX_VALUE with no object ball left).
   double addBallsBombTime(double ms);
   void resetBallsBombTime();
+  // Fills computedShotResult for the group (-1 open, 0 solids, 1 stripes).
+  void computeShotParams(int group);
 
+  // ---- shot planning and the contact searches (PoolController_plan.cpp; placement in _place.cpp) ----
   struct PotHole {
     int index = 0;
     double distance = 0;
@@ -136,17 +144,19 @@ class PoolController : public aal::AGL_Node {
  private:
   // Balls of the combination under test, so that a chain that comes back to one of them stops.
   std::vector<const BallView*> _potChain;
-  // How deep a mode 1 or 2 slide has gone; bounded so that a full row still ends.
-  int _slideDepth = 0;
 
  public:
-  // ---- end of placement and planning ----
+  // ---- end of shot planning and the contact searches ----
 
   // Pot animation durations in ms for a distance (layout units) at a speed (design units / s).
   static double potTweenMs(double distance, std::optional<double> speed);
 
  private:
   std::unique_ptr<physics::MyPoolWorldDraw> _draw;
+  // Slides of modes 1 and 2 along a row packed from cushion to cushion would never end; past
+  // this many nested moves the ball stays where it is.
+  static constexpr int MAX_PLACE_DEPTH = 64;
+  int _placeDepth = 0;
 };
 
 }  // namespace ex::w_part

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "alib/ATween.h"
 #include "alib/Console.h"
 #include "ex/w_part/BallModels.h"
 #include "ex/w_part/PoolController.h"
 #include "ex/world_/WorldBody.h"
+#include "ex/world_/WorldView.h"
 #include "game/Afx.h"
 #include "game/Game.h"
 #include "physics/MyPoolWorld.h"
@@ -33,6 +35,13 @@ std::string num(double v) {
 
 void PoolController::placeBall(const BallPtr& ball, double x, double y, int mode) {
   if (!ball) return;
+  if (!ball->w2v_sync) {
+    // A ball still dropping (a cue ball respotted as soon as the table rests) leaves its pot
+    // animation here, or the animation would carry it off again and keep it in moved mode.
+    alib::ATween::killTween(ball.get());
+    if (world_::WorldView::ins) std::erase(*world_::WorldView::ins->v2w_syncs, ball);
+    if (model) model->setBallToMovedMode(ball->no, 0);
+  }
   ball->updateToFace0();
   if (view && view->_itemLayer) BallModels::ins().add_obj3(*view->_itemLayer, ball->no);
   _placeBall(ball, x, y, mode);
@@ -61,7 +70,7 @@ void PoolController::_placeBall(const BallPtr& ball, double x, double y, int mod
         break;
       case 1:
       case 2: {
-        if (_slideDepth >= slideBound(ballsOnTable.size())) {
+        if (_placeDepth >= std::min(MAX_PLACE_DEPTH, slideBound(ballsOnTable.size()))) {
           // The row is full between the cushions: no slide ends, so take the nearest free spot.
           if (auto p = _unkown_4(ball)) {
             ball->set_position2(p->x, p->y);
@@ -70,13 +79,13 @@ void PoolController::_placeBall(const BallPtr& ball, double x, double y, int mod
         }
         const double dy = by - cy;
         const double dx = std::sqrt(std::max(0.0, s * s - dy * dy)) + 1;
-        ++_slideDepth;
+        ++_placeDepth;
         if (mode == 2 || bx + dx + r > db.x + db.width) {
           placeBall(ball, bx - dx, cy, 2);
         } else {
           placeBall(ball, bx + dx, cy, 1);
         }
-        --_slideDepth;
+        --_placeDepth;
         break;
       }
       case 3:
@@ -151,10 +160,10 @@ std::optional<AGL_Point> PoolController::_unkown_4(const BallPtr& ball) const {
   return best;
 }
 
-bool PoolController::_unkown_1(const BallPtr& ball, const AGL_Point& p, bool inside) const {
+bool PoolController::_unkown_1(const BallPtr& ball, const AGL_Point& p, bool insideTest) const {
   const auto& db = world_::WorldBody::DB;
   const double r = ball->radius;
-  if (inside &&
+  if (insideTest &&
       (p.x < db.x + r || p.x > db.x + db.width - r || p.y < db.y + r || p.y > db.y + db.height - r)) {
     return false;
   }

@@ -6,6 +6,7 @@
 #include "aal/AAL.h"
 #include "alib/ATween.h"
 #include "alib/Console.h"
+#include "ex/view_/Help.h"
 #include "ex/world_/WorldBody.h"
 #include "game/AEvent.h"
 #include "game/Afx.h"
@@ -13,6 +14,7 @@
 #include "game/Def.h"
 #include "game/G.h"
 #include "game/Game.h"
+#include "game/Hud.h"
 #include "game/Stage.h"
 #include "physics/MyPoolWorld.h"
 
@@ -72,6 +74,10 @@ void WorldView::init() {
   if (!model->players.empty()) model->turnTo(model->players.front());
   aal::AAL::ins->playSound(Def::SND::game_rack);
   if (game::G::player && !game::G::player->getFlagAt(Def::FLAG::HAD_GUIDE)) showHelp();
+}
+
+void WorldView::showHelp() {
+  if (game::Game::hud) game::Game::hud->show(ex::view_::Help::New());
 }
 
 std::string WorldView::buildSyncText() const {

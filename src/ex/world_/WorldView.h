@@ -104,8 +104,8 @@ class WorldView : public aui::BaseView, public game::TableGame {
   // The heads-up view and the control panel start after the body; the modes' parts hook in here.
   virtual void initUi() {}
   virtual void initCtrl() {}
-  // Shown over the first game of a player who never closed the help.
-  virtual void showHelp() {}
+  // The help, shown over the first game of a player who never closed it.
+  virtual void showHelp();
 
  private:
   ScriptCue _scriptCue;
