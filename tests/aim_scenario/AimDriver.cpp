@@ -17,9 +17,12 @@
 #include "ex/w_part/CueLine.h"
 #include "ex/w_part/CuePower.h"
 #include "ex/w_part/PoolController.h"
+#include "game/Def.h"
+#include "game/G.h"
 #include "game/Game.h"
 #include "game/Hud.h"
 #include "game/Stage.h"
+#include "model/Player.h"
 #include "physics/MyPoolWorld.h"
 
 namespace aim_scenario {
@@ -143,6 +146,8 @@ bool AimDriver::run(const Line& l) {
   auto num = [&](size_t i) { return i < l.args.size() ? std::strtod(l.args[i].c_str(), nullptr) : 0.0; };
   auto need = [&](size_t n) { return l.args.size() >= n; };
   if (l.name == "table") {
+    // The help that covers a player's first game would take the touches.
+    if (game::G::player) game::G::player->setFlag(game::Def::FLAG::HAD_GUIDE, true);
     ex::world_::WorldCtrl::fillExports();
     game::Game::ins->pushContentView(std::make_shared<aim_test::AimTestView>(static_cast<int>(num(0))));
     _wait = 3;
