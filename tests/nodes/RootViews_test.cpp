@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "NodesFixture.h"
+#include "aal/AGL_Image.h"
+#include "aal/AGL_Shape.h"
+#include "aui/BaseView.h"
+#include "boot/ATouchEvent.h"
+#include "game/AEvent.h"
+
+using aal::AGL_Node;
+using aal::NodePtr;
+using aui::BaseView;
+using game::AEvent;
+using game::Game;
+using game::Hud;
+using game::Stage;
+using nodes_test::NodesFixture;
+
+namespace {
+
+// A screen that records its hooks.
+class Probe : public BaseView {
+ public:
+  explicit Probe(std::vector<std::string>* log, const std::string& layout = "")
+      : BaseView(layout), _log(log) {}
+  void onAddedToStage() override {
+    BaseView::onAddedToStage();
+    _log->push_back(get_name() + ":added");
+  }
+  void onRemovedFromStage() override {
+    BaseView::onRemovedFromStage();
+    _log->push_back(get_name() + ":removed");
+  }
+  void onActiveView(BaseView* v) override {
+    _log->push_back(get_name() + ":active:" + (v ? v->get_name() : ""));
+  }
+  void onDeacitveView(BaseView* v) override {
+    _log->push_back(get_name() + ":deactive:" + (v ? v->get_name() : ""));
+  }
+
+ private:
+  std::vector<std::string>* _log;
+};
+
+class RootTest : public NodesFixture {
+ protected:
+  void SetUp() override {
+    NodesFixture::SetUp();
+    Game::ins->run();
+  }
+  std::shared_ptr<Probe> probe(const std::string& name) {
+    auto p = std::make_shared<Probe>(&log, "");
+    p->set_name(name);
+    return p;
+  }
+  AGL_Node& content() { return *Game::ins->get_contentView(); }
+  NodePtr top() { return content().get_child_at(content().get_num_children() - 1); }
+  std::vector<std::string> childNames(const AGL_Node& n) {
+    std::vector<std::string> out;
+    for (const NodePtr& c : n._myChildren) out.push_back(c->get_name());
+    return out;
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(RootTest, RunBuildsContentViewHudAndHome) {
+  ASSERT_EQ(Game::ins->get_num_children(), 2);
+  EXPECT_EQ(Game::ins->get_child_at(1), std::static_pointer_cast<AGL_Node>(Game::hud));
+  EXPECT_TRUE(content().get_interactiveChildren());
+  EXPECT_FALSE(content().get_interactive());
+  ASSERT_EQ(content().get_num_children(), 1);
+  EXPECT_NE(top()->find_field<aal::AGL_Image>("_bg"), nullptr) << "the home screen's entry";
+  EXPECT_FALSE(Game::hud->get_interactive());
+  EXPECT_TRUE(Game::hud->get_interactiveChildren());
+}
+
+TEST_F(RootTest, BaseViewHooksFollowTheStage) {
+  auto v = probe("v");
+  Game::ins->add_child(v);
+  Game::ins->remove_child(v);
+  Game::ins->add_child(v);
+  v->close();
+  EXPECT_EQ(log, (std::vector<std::string>{"v:added", "v:removed", "v:added", "v:removed"}));
+  EXPECT_EQ(v->get_parent(), nullptr);
+  EXPECT_TRUE(v->get_interactive() && v->get_interactiveChildren());
+}
+
+TEST_F(RootTest, PushHidesAndDeactivatesThenFadesIn) {
+  auto home = probe("home");
+  Game::ins->setContentView(home);
+  log.clear();
+  auto next = probe("next");
+  Game::ins->pushContentView(next);
+  EXPECT_EQ(log, (std::vector<std::string>{"home:deactive:home", "next:added"}));
+  EXPECT_FALSE(home->get_visible());
+  EXPECT_FALSE(home->get_interactive() || home->get_interactiveChildren());
+  EXPECT_DOUBLE_EQ(next->get_alpha(), 153 / 255.0);
+  frames(9);
+  EXPECT_LT(next->get_alpha(), 1);
+  frames(1);
+  EXPECT_EQ(next->get_alpha(), 1) << "200 ms is ten frames";
+}
+
+TEST_F(RootTest, PopShowsAndActivatesTheScreenBelow) {
+  auto home = probe("home");
+  Game::ins->setContentView(home);
+  Game::ins->pushContentView(probe("next"));
+  frames(10);
+  log.clear();
+  Game::ins->popContentView();
+  EXPECT_EQ(log, (std::vector<std::string>{"next:removed", "home:active:home"}));
+  EXPECT_TRUE(home->get_visible() && home->get_interactive() && home->get_interactiveChildren());
+  EXPECT_DOUBLE_EQ(home->get_alpha(), 153 / 255.0);
+  frames(10);
+  EXPECT_EQ(home->get_alpha(), 1);
+}
+
+TEST_F(RootTest, ReplayNeitherActivatesNorDeactivates) {
+  Game::ins->setContentView(probe("home"));
+  Game::ins->pushContentView(probe("game1"));
+  log.clear();
+  Game::ins->popContentView(false, false);
+  Game::ins->pushContentView(probe("game2"), true, false);
+  for (const std::string& line : log) EXPECT_EQ(line.find("active"), std::string::npos) << line;
+}
+
+TEST_F(RootTest, PopOnEmptyAndLastScreen) {
+  Game::ins->setContentView(probe("only"));
+  Game::ins->popContentView();
+  EXPECT_EQ(content().get_num_children(), 0);
+  Game::ins->popContentView();  // nothing left: nothing happens
+  EXPECT_EQ(content().get_num_children(), 0);
+}
+
+TEST_F(RootTest, ViewChangesStopTweensThatAreNotRetained) {
+  auto n = std::make_shared<AGL_Node>();
+  alib::ATween::newTween(n.get(), 1000)->to({{"x", 100}})->start();
+  int fired = 0;
+  alib::ATween::newTimer(100, [&] { ++fired; })->retain();
+  Game::ins->pushContentView(probe("next"), false);
+  frames(20);
+  EXPECT_EQ(n->get_x(), 0);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(RootTest, StackedDialogsShowOnlyTheTopCover) {
+  auto a = probe("A"), b = probe("B");
+  Game::hud->show(a);
+  auto coverA = Game::hud->get_child_at(0);
+  EXPECT_EQ(coverA->get_name(), "__COVER__");
+  EXPECT_EQ(a->get_camera_bit(), 4);
+  EXPECT_EQ(coverA->get_view()->camera_mask(), 4u);
+  EXPECT_DOUBLE_EQ(coverA->get_alpha(), 191 / 255.0);
+  EXPECT_EQ(coverA->get_width(), Game::W);
+  EXPECT_EQ(coverA->get_height(), Game::H);
+  Game::hud->show(b);
+  EXPECT_EQ(childNames(*Game::hud), (std::vector<std::string>{"__COVER__", "A", "__COVER__", "B"}));
+  EXPECT_FALSE(coverA->get_visible());
+  b->close();
+  EXPECT_EQ(Game::hud->get_num_children(), 3) << "the cover goes one frame later";
+  frames(1);
+  EXPECT_EQ(childNames(*Game::hud), (std::vector<std::string>{"__COVER__", "A"}));
+  EXPECT_TRUE(coverA->get_visible());
+  a->close();
+  frames(1);
+  EXPECT_EQ(Game::hud->get_num_children(), 0);
+}
+
+TEST_F(RootTest, PendingCoverRemovalOutlivesTheOverlay) {
+  auto dialog = probe("d");
+  Game::hud->show(dialog);
+  dialog->close();
+  // The retained timers now refer to a cover, a stage cover, the Hud and the Stage that all go.
+  Game::ins->remove_all_children();
+  Game::hud.reset();
+  Stage::ins->remove_all_children();
+  frames(3);
+  EXPECT_EQ(alib::ATween::get_activeCount(), 0u);
+}
+
+TEST_F(RootTest, DialogIsCentredUnlessPlacedByItsOwner) {
+  auto dialog = std::make_shared<AGL_Node>();
+  auto body = std::make_shared<aal::AGL_Image>();
+  body->set_src("image_file/{p}/bg.png");  // 216 x 108
+  dialog->add_child(body);
+  Game::hud->show(dialog);
+  EXPECT_EQ(dialog->get_position(), (aal::AGL_Point{972, 486}));
+
+  auto toast = std::make_shared<AGL_Node>();
+  toast->set_position2(40, 50);
+  Game::hud->show(toast, 0, false, 0);
+  EXPECT_EQ(toast->get_position(), (aal::AGL_Point{40, 50}));
+  EXPECT_EQ(Game::hud->get_num_children(), 3) << "a toast has no cover";
+}
+
+TEST_F(RootTest, CoverSwallowsTouchesBelowTheDialog) {
+  auto screen = probe("screen");
+  Game::ins->setContentView(screen);
+  auto button = std::make_shared<aal::AGL_Image>();
+  button->set_src("image_file/{p}/img30x40.png");
+  screen->add_child(button);
+  int below = 0;
+  button->on(AEvent::TOUCH_DOWN, [&](aui::ATouchEvent&) { ++below; });
+  Game::hud->show(probe("dialog"));
+  engine::Vec2 t = touchAt(10, 10);
+  boot::TouchRouter::ins().onTouchBegan(t.x, t.y, 1);
+  EXPECT_EQ(below, 0);
+  Game::hud->get_child_at(1)->remove_from_parent();
+  frames(1);
+  boot::TouchRouter::ins().onTouchBegan(t.x, t.y, 1);
+  EXPECT_EQ(below, 1) << "the cover went with its dialog";
+}
+
+TEST_F(RootTest, StageCoverFillsTheBarsAndFollowsTheCover) {
+  auto dialog = probe("d");
+  Game::hud->show(dialog);
+  NodePtr cover0 = Stage::ins->get_child_at(Stage::ins->get_num_children() - 1);
+  EXPECT_EQ(cover0->get_name(), "__COVER0__");
+  EXPECT_EQ(cover0->get_camera_bit(), 4);
+  EXPECT_TRUE(cover0->get_interactive());
+  dialog->close();
+  frames(1);  // the dialog's cover goes
+  EXPECT_EQ(cover0->get_parent(), Stage::ins.get());
+  frames(1);  // then the stage cover
+  EXPECT_EQ(cover0->get_parent(), nullptr);
+}
+
+TEST_F(RootTest, StageCoverRectanglesOfAWideWindow) {
+  // 1280 x 540 around 1080 x 540 of design area: bars of 100 on each side.
+  Stage::W = 1280;
+  Stage::H = 540;
+  Game::ins->set_transform(100, 0, 0.5, 0, 0, 0.5);
+  auto rects = Stage::coverRects();
+  EXPECT_EQ(rects[0], (aal::AGL_Rect{0, 0, 1280, 0}));
+  EXPECT_EQ(rects[1], (aal::AGL_Rect{0, 0, 100, 540}));
+  EXPECT_EQ(rects[2], (aal::AGL_Rect{1180, 0, 100, 540}));
+  EXPECT_EQ(rects[3].y, 540);
+}
+
+TEST_F(RootTest, StageMirrorsTheActiveBackground) {
+  auto bg = std::make_shared<aal::AGL_Image>();
+  bg->set_src("image_file/{p}/bg.png");
+  auto screen = probe("screen");
+  screen->add_child(bg);
+  Game::ins->setContentView(screen);
+  Stage::ins->emit(AEvent::SET_STAGE_BACKGROUND, static_cast<AGL_Node*>(bg.get()));
+  NodePtr copy = Stage::ins->get_child_at(0);
+  ASSERT_NE(copy, Game::ins);
+  EXPECT_FALSE(bg->get_visible());
+  EXPECT_TRUE(copy->get_visible());
+  EXPECT_FALSE(copy->get_interactive() || copy->get_interactiveChildren());
+  EXPECT_EQ(copy->get_width(), Stage::W);
+  EXPECT_EQ(copy->get_height(), Stage::H);
+  Stage::ins->emit(AEvent::SET_STAGE_BACKGROUND, static_cast<AGL_Node*>(nullptr));
+  EXPECT_TRUE(bg->get_visible());
+  EXPECT_EQ(Stage::ins->get_child_at(0), std::static_pointer_cast<AGL_Node>(Game::ins));
+}
+
+}  // namespace
