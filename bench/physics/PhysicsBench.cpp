@@ -1,0 +1,340 @@
+// bench_physics: how fast MyPoolWorld is against its budgets, and against Box2D 2.4 simulating
+// the same break (circle bodies as bullets, the same cushion segments, 1/50 s steps with 6 and 8
+// iterations, linear damping in place of rolling resistance). Prints ratios, asserts nothing.
+//
+// Budgets: the 15-ball break to rest under 2 ms of CPU; onFrame of a moving rack, median under
+// 50 us; one trial run under 50 us.
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "physics/MyPoolWorld.h"
+
+namespace {
+
+const std::string HOLES = "54,54,24,1746,54,24,1746,918,24,54,918,24,900,42,24,900,930,24";
+const double BOUNDS[] = {
+    1,    132,  72,   858, 72,   1,   132, 900, 858,  900,  1,    942,  72,   1668, 72,   1,   942,  900,
+    1668, 900,  1,    72,  132,  72,  840, 1,   1728, 132,  1728, 840,  1,    132,  72,   102, 48,   1,
+    858,  72,   870,  48,  1,    858, 900, 870, 924,  1,    132,  900,  102,  924,  1,    942, 72,   930,
+    48,   1,    1668, 72,  1698, 48,  1,   942, 900,  930,  924,  1,    1668, 900,  1698, 924, 1,    72,
+    132,  48,   102,  1,   72,   840, 48,  870, 1,    1728, 132,  1752, 102,  1,    1728, 840, 1752, 870,
+    2,    54,   918,  1,   24,   10,  2,   54,  54,   5,    24,   10,   2,    1746, 918,  13,  24,   10,
+    2,    1746, 54,   9,   24,   10,  2,   900, 924,  0,    24,   8,    2,    900,  48,   8,   24,   8};
+constexpr double UNIT_METRES = 0.05715 / 48.0;
+constexpr double BREAK_POWER = 76.8;
+constexpr double FRAME = 0.02;
+
+std::string bounds_text() {
+  std::string s;
+  for (double v : BOUNDS) s += (s.empty() ? "" : ",") + std::to_string(v);
+  return s;
+}
+
+struct RackBall {
+  int no;
+  double x, y;
+};
+
+// The game's standard rack on this table: cue ball at a quarter of the length, apex at three
+// quarters, rows 43.2 apart, balls 52 apart in a row.
+std::vector<RackBall> rack() {
+  std::vector<RackBall> balls{{0, 486, 486}};
+  const int col[15] = {0, 1, 1, 2, 2, 3, 3, 2, 3, 3, 4, 4, 4, 4, 4};
+  const int row[15] = {0, -1, 1, -2, 2, -3, -1, 0, 1, 3, -4, -2, 0, 2, 4};
+  for (int i = 0; i < 15; ++i) balls.push_back({i + 1, 1314 + col[i] * 43.2, 486 + row[i] * 26.0});
+  return balls;
+}
+
+std::string items_text() {
+  std::string s;
+  for (const RackBall& b : rack()) {
+    s += (s.empty() ? "" : ",") + std::string("1,") + std::to_string(b.x) + "," + std::to_string(b.y) + "," +
+         std::to_string(b.no) + ",24";
+  }
+  return s;
+}
+
+double thread_cpu_seconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Escapes: a ball not pocketed whose centre has left the table's outline altogether went through a
+// cushion or a jaw; overlaps: a ball that at some instant sinks into another by more than a
+// quarter of a radius went (partly) through it. Counted once per ball.
+struct Leaks {
+  std::vector<bool> escaped = std::vector<bool>(16, false);
+  std::vector<bool> sunk = std::vector<bool>(16, false);
+  void check(const std::vector<RackBall>& balls) {
+    for (size_t i = 0; i < balls.size(); ++i) {
+      const RackBall& a = balls[i];
+      if (a.x < 24 || a.x > 1776 || a.y < 24 || a.y > 948) escaped[size_t(a.no)] = true;
+      for (size_t j = i + 1; j < balls.size(); ++j) {
+        if (std::hypot(a.x - balls[j].x, a.y - balls[j].y) < 48 - 6)
+          sunk[size_t(a.no)] = sunk[size_t(balls[j].no)] = true;
+      }
+    }
+  }
+  int count() const {
+    int n = 0;
+    for (size_t i = 0; i < escaped.size(); ++i) n += escaped[i] || sunk[i];
+    return n;
+  }
+};
+
+// Reads the "balls" array of an answer without a JSON library (the answer's shape is fixed).
+void read_balls(const std::string& answer, std::vector<RackBall>& out) {
+  out.clear();
+  size_t pos = answer.find("\"balls\":[");
+  while ((pos = answer.find("{\"no\":", pos)) != std::string::npos) {
+    RackBall b{};
+    std::sscanf(answer.c_str() + pos, "{\"no\":%d,\"x\":%lf,\"y\":%lf", &b.no, &b.x, &b.y);
+    out.push_back(b);
+    pos += 6;
+  }
+}
+
+struct BreakResult {
+  int frames = 0;
+  int leaks = 0;
+};
+
+BreakResult break_to_rest(physics::MyPoolWorld& world, bool check) {
+  world.shotCueBall(0.0, BREAK_POWER, 0.0, 828.0);
+  BreakResult r;
+  Leaks leaks;
+  std::vector<RackBall> balls;
+  for (; r.frames < 3000; ++r.frames) {
+    const std::string& answer = world.onFrame(FRAME, 6, 8, "");
+    if (check) {
+      read_balls(answer, balls);
+      leaks.check(balls);
+    }
+    if (answer.size() > 2 && answer[answer.size() - 2] == '1') break;  // ends with "onEnterStatic":1}
+  }
+  r.leaks = leaks.count();
+  return r;
+}
+
+int g_break_frames = 0;
+int g_our_leaks = 0;
+int g_box2d_leaks = 0;
+
+void BM_Felt_BreakToRest(benchmark::State& state) {
+  const std::string items = items_text(), bounds = bounds_text();
+  for (auto _ : state) {
+    physics::MyPoolWorld world;
+    world.init(nullptr, 30, 30, false, items, HOLES, bounds);
+    BreakResult r = break_to_rest(world, false);
+    g_break_frames = r.frames + 1;
+    benchmark::DoNotOptimize(r);
+  }
+  physics::MyPoolWorld world;
+  world.init(nullptr, 30, 30, false, items, HOLES, bounds);
+  g_our_leaks = break_to_rest(world, true).leaks;
+  state.counters["sim_seconds"] = g_break_frames * FRAME;
+  state.counters["balls_through"] = g_our_leaks;
+}
+BENCHMARK(BM_Felt_BreakToRest)->Unit(benchmark::kMicrosecond);
+
+double g_frame_median_us = 0.0;
+
+void BM_Felt_OnFrameMovingRack(benchmark::State& state) {
+  const std::string items = items_text(), bounds = bounds_text();
+  physics::MyPoolWorld world;
+  std::vector<double> samples;
+  samples.reserve(1 << 16);
+  int frame = 1000;
+  for (auto _ : state) {
+    if (frame >= 100) {  // the first two seconds after the break: the whole rack is moving
+      state.PauseTiming();
+      world.init(nullptr, 30, 30, false, items, HOLES, bounds);
+      world.shotCueBall(0.0, BREAK_POWER, 0.0, 828.0);
+      world.onFrame(FRAME, 6, 8, "");
+      frame = 0;
+      state.ResumeTiming();
+    }
+    double t0 = thread_cpu_seconds();
+    benchmark::DoNotOptimize(world.onFrame(FRAME, 6, 8, "").size());
+    samples.push_back(thread_cpu_seconds() - t0);
+    ++frame;
+  }
+  std::sort(samples.begin(), samples.end());
+  g_frame_median_us = samples.empty() ? 0.0 : samples[samples.size() / 2] * 1e6;
+  state.counters["median_us"] = g_frame_median_us;
+}
+BENCHMARK(BM_Felt_OnFrameMovingRack)->Unit(benchmark::kMicrosecond);
+
+void BM_Felt_TrialRun(benchmark::State& state) {
+  physics::MyPoolWorld world;
+  world.init(nullptr, 30, 30, false, items_text(), HOLES, bounds_text());
+  double k = 0.0;
+  for (auto _ : state) {
+    k = k > 40.0 ? 0.0 : k + 1.0;  // a different aim each time, as while the player drags
+    world.sg_setBall(0, 0, 600.0, 486.0);
+    world.sg_setBall(1, 5, 672.0, 470.0 + k);
+    world.sg_shotCueBall(1.0, (16.0 - k) / 72.0, 24.0);
+    world.sg_step(FRAME, 6, 8, 3);
+    benchmark::DoNotOptimize(world.sg_getBall(1));
+  }
+}
+BENCHMARK(BM_Felt_TrialRun)->Unit(benchmark::kMicrosecond);
+
+// ---- the peer ----------------------------------------------------------------------------------
+// Box2D in decimetres: the ball's radius is 0.29, a 9 m/s ball moves 1.8 per step, under Box2D's
+// limit of 2 per step, and its 5 mm slop is 0.5 mm of the table.
+constexpr double B2_UNIT = 0.1;
+float to_b2(double design) {
+  return float(design * UNIT_METRES / B2_UNIT);
+}
+double from_b2(float v) {
+  return double(v) * B2_UNIT / UNIT_METRES;
+}
+
+struct Box2DTable {
+  b2World world{b2Vec2(0.0f, 0.0f)};
+  std::vector<b2Body*> balls;
+  std::vector<int> numbers;
+};
+
+void build_box2d(Box2DTable& t) {
+  b2BodyDef ground_def;
+  b2Body* ground = t.world.CreateBody(&ground_def);
+  auto add_edge = [&](double x1, double y1, double x2, double y2) {
+    b2EdgeShape edge;
+    edge.SetTwoSided(b2Vec2(to_b2(x1), to_b2(y1)), b2Vec2(to_b2(x2), to_b2(y2)));
+    b2FixtureDef fd;
+    fd.shape = &edge;
+    fd.restitution = 0.8f;
+    fd.friction = 0.2f;
+    fd.restitutionThreshold = 0.05f;
+    ground->CreateFixture(&fd);
+  };
+  size_t i = 0;
+  const size_t n = sizeof BOUNDS / sizeof BOUNDS[0];
+  while (i < n) {
+    if (BOUNDS[i] == 1) {
+      add_edge(BOUNDS[i + 1], BOUNDS[i + 2], BOUNDS[i + 3], BOUNDS[i + 4]);
+      i += 5;
+    } else {  // a rim arc as a chain of eight edges
+      double cx = BOUNDS[i + 1], cy = BOUNDS[i + 2], a0 = BOUNDS[i + 3] * M_PI / 8, r = BOUNDS[i + 4];
+      double sweep = BOUNDS[i + 5] * M_PI / 8;
+      for (int k = 0; k < 8; ++k) {
+        double a = a0 + sweep * k / 8, b = a0 + sweep * (k + 1) / 8;
+        add_edge(cx + r * std::cos(a), cy + r * std::sin(a), cx + r * std::cos(b), cy + r * std::sin(b));
+      }
+      i += 6;
+    }
+  }
+  for (const RackBall& rb : rack()) {
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    bd.bullet = true;
+    bd.position = b2Vec2(to_b2(rb.x), to_b2(rb.y));
+    bd.linearDamping = 0.2f;  // stands in for rolling resistance
+    bd.angularDamping = 0.2f;
+    b2Body* body = t.world.CreateBody(&bd);
+    b2CircleShape circle;
+    circle.m_radius = to_b2(24);
+    b2FixtureDef fd;
+    fd.shape = &circle;
+    fd.density = 1.0f;
+    fd.restitution = 0.95f;
+    fd.friction = 0.06f;
+    fd.restitutionThreshold = 0.05f;
+    body->CreateFixture(&fd);
+    t.balls.push_back(body);
+    t.numbers.push_back(rb.no);
+  }
+  t.balls[0]->SetLinearVelocity(b2Vec2(to_b2(9.0 / UNIT_METRES), 0.0f));
+}
+
+// Steps the peer for the world time our break takes to come to rest, dropping balls whose centre
+// enters a hole circle as our world does.
+int run_box2d(Box2DTable& t, int frames, bool check) {
+  const double holes[6][2] = {{54, 54}, {1746, 54}, {1746, 918}, {54, 918}, {900, 42}, {900, 930}};
+  Leaks leaks;
+  std::vector<RackBall> balls;
+  for (int f = 0; f < frames; ++f) {
+    t.world.Step(float(FRAME), 6, 8);
+    balls.clear();
+    for (size_t i = 0; i < t.balls.size(); ++i) {
+      if (!t.balls[i]) continue;
+      b2Vec2 p = t.balls[i]->GetPosition();
+      RackBall b{t.numbers[i], from_b2(p.x), from_b2(p.y)};
+      for (const auto& h : holes) {
+        if (std::hypot(b.x - h[0], b.y - h[1]) < 24) {
+          t.world.DestroyBody(t.balls[i]);
+          t.balls[i] = nullptr;
+          break;
+        }
+      }
+      if (t.balls[i]) balls.push_back(b);
+    }
+    if (check) leaks.check(balls);
+  }
+  return leaks.count();
+}
+
+void BM_Box2D_Break(benchmark::State& state) {
+  int frames = std::max(g_break_frames, 1);
+  for (auto _ : state) {
+    Box2DTable t;
+    build_box2d(t);
+    benchmark::DoNotOptimize(run_box2d(t, frames, false));
+  }
+  Box2DTable t;
+  build_box2d(t);
+  g_box2d_leaks = run_box2d(t, frames, true);
+  state.counters["sim_seconds"] = frames * FRAME;
+  state.counters["balls_through"] = g_box2d_leaks;
+}
+BENCHMARK(BM_Box2D_Break)->Unit(benchmark::kMicrosecond);
+
+// Keeps the CPU time of every benchmark for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      double per_iter_us = r.GetAdjustedCPUTime();
+      if (r.time_unit == benchmark::kMillisecond) per_iter_us *= 1000.0;
+      if (r.time_unit == benchmark::kNanosecond) per_iter_us /= 1000.0;
+      cpu_us[r.benchmark_name()] = per_iter_us;
+    }
+  }
+  std::map<std::string, double> cpu_us;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto at = [&](const char* name) { return reporter.cpu_us.count(name) ? reporter.cpu_us[name] : 0.0; };
+  double ours = at("BM_Felt_BreakToRest"), peer = at("BM_Box2D_Break");
+  std::printf("\nbreak to rest (%.2f s of world time): %.1f us CPU, %.2f of the 2 ms budget\n",
+              g_break_frames * FRAME, ours, ours / 2000.0);
+  std::printf("onFrame of a moving rack: median %.2f us, %.2f of the 50 us budget\n", g_frame_median_us,
+              g_frame_median_us / 50.0);
+  std::printf("trial run: %.2f us, %.2f of the 50 us budget\n", at("BM_Felt_TrialRun"),
+              at("BM_Felt_TrialRun") / 50.0);
+  if (peer > 0.0) {
+    std::printf("same break in Box2D 2.4: %.1f us CPU; ours / Box2D = %.2f\n", peer, ours / peer);
+  }
+  std::printf("balls through a cushion or another ball: ours %d, Box2D %d\n", g_our_leaks, g_box2d_leaks);
+  benchmark::Shutdown();
+  return 0;
+}
