@@ -1,0 +1,107 @@
+#include "ConfWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+namespace resgen {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+json read(const fs::path& p, const char* what) {
+  std::ifstream f(p);
+  if (!f) throw std::runtime_error(std::string(what) + ": cannot read " + p.filename().string());
+  try {
+    return json::parse(f);
+  } catch (const json::exception& e) {
+    throw std::runtime_error(std::string(what) + ": " + p.filename().string() +
+                             " is not valid JSON: " + e.what());
+  }
+}
+
+const json* find_path(const json& root, const std::string& path) {
+  const json* at = &root;
+  size_t start = 0;
+  while (true) {
+    size_t dot = path.find('.', start);
+    std::string key = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!at->is_object() || !at->contains(key)) return nullptr;
+    at = &(*at)[key];
+    if (dot == std::string::npos) return at;
+    start = dot + 1;
+  }
+}
+
+void refuse_booleans(const json& v, const std::string& where) {
+  if (v.is_boolean()) throw std::runtime_error("conf: " + where + " is a boolean; use 0 or 1");
+  if (v.is_object())
+    for (auto& [k, c] : v.items()) refuse_booleans(c, where.empty() ? k : where + "." + k);
+  if (v.is_array())
+    for (size_t i = 0; i < v.size(); ++i) refuse_booleans(v[i], where + "[" + std::to_string(i) + "]");
+}
+
+}  // namespace
+
+const std::vector<std::string>& conf_key_paths() {
+  static const std::vector<std::string> keys = {
+      "urls.checkout",
+      "urls.ch_levels",
+      "computer.AIs",
+      "computer.lineScale",
+      "computer.PoolFrameScale",
+      "single.lineScale",
+      "single.PoolFrameScale",
+      "single.shot_score",
+      "single.pot_score",
+      "challenge.level_version",
+      "challenge.lineScale",
+      "challenge.PoolFrameScale",
+      "bomb.ms",
+      "bomb.lineScale",
+      "bomb.PoolFrameScale",
+  };
+  return keys;
+}
+
+GameConf build_game_conf(const fs::path& resources) {
+  json conf = read(resources / "conf" / "game.json", "conf");
+  refuse_booleans(conf, "");
+  for (const std::string& k : conf_key_paths()) {
+    const json* v = find_path(conf, k);
+    if (!v) throw std::runtime_error("conf: game.json lacks " + k);
+    bool text = k.rfind("urls.", 0) == 0;
+    if (text && !v->is_string()) throw std::runtime_error("conf: " + k + " must be text");
+    if (k == "computer.AIs") {
+      if (!v->is_array() || v->size() != 3)
+        throw std::runtime_error("conf: computer.AIs must list three levels");
+    } else if (!text && !v->is_number()) {
+      throw std::runtime_error("conf: " + k + " must be a number");
+    }
+  }
+  double ms = conf["bomb"]["ms"].get<double>();
+  if (ms < 1000 || ms > 99000) throw std::runtime_error("conf: bomb.ms must lie between 1000 and 99000");
+  return {conf.dump(2) + "\n", int(std::floor(ms / 1000))};
+}
+
+std::string build_news(const fs::path& content, const std::vector<std::string>& fields) {
+  json news = read(content / "news.json", "news");
+  if (!news.contains("ver") || !news["ver"].is_number_integer())
+    throw std::runtime_error("news: news.json needs a whole-number \"ver\"");
+  if (!news.contains("updates") || !news["updates"].is_object())
+    throw std::runtime_error("news: news.json needs an \"updates\" object");
+  for (const std::string& f : fields) {
+    const json& u = news["updates"];
+    if (!u.contains(f) || !u[f].is_array() || u[f].size() < 2)
+      throw std::runtime_error("news: no update notes for language " + f);
+    for (const json& line : u[f])
+      if (!line.is_string()) throw std::runtime_error("news: the notes of " + f + " must be texts");
+  }
+  return news.dump(2) + "\n";
+}
+
+}  // namespace resgen

@@ -1,0 +1,23 @@
+#pragma once
+// conf/game.json and the served news record, checked before they are written.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace resgen {
+
+struct GameConf {
+  std::string text;  // what conf/game.json holds
+  int bombSeconds;   // bomb.ms / 1000: the bomb faces run from 100 to 100 + this
+};
+
+// Every key path the game reads, "a.b" form.
+const std::vector<std::string>& conf_key_paths();
+// Reads resources/conf/game.json; throws std::runtime_error naming a missing key or a value of the
+// wrong kind (booleans are refused: the game's reader drops them).
+GameConf build_game_conf(const std::filesystem::path& resources);
+// Reads content/news.json and checks it against the language fields; returns its text.
+std::string build_news(const std::filesystem::path& content, const std::vector<std::string>& fields);
+
+}  // namespace resgen

@@ -1,0 +1,91 @@
+#pragma once
+// Every text id the game shows, with where it appears. The generator refuses a language that
+// lacks one of them, and the resource tests check the generated table against this list.
+
+#include <array>
+
+namespace resgen {
+
+struct TextId {
+  int id;
+  const char* where;
+};
+
+inline constexpr std::array<TextId, 74> TEXT_IDS = {{
+    {1002, "help: title"},
+    {1003, "help: page 1 brief (aiming by dragging)"},
+    {1004, "help: page 2 brief (curve rule and power bar)"},
+    {1005, "help: page 3 brief (ball in hand)"},
+    {1006, "foul, the user: no ball hit"},
+    {1007, "foul, the user: wrong ball hit first"},
+    {1008, "foul, the user: cue ball potted"},
+    {1009, "foul, the user: wrong ball potted"},
+    {1010, "foul, anyone: the 8-ball potted too early"},
+    {1011, "foul, the opponent: ball in hand for the user"},
+    {1012, "foul, the opponent: cue ball potted, ball in hand for the user"},
+    {1013, "loss panels: touch to play again"},
+    {1014, "foul: out of shots (challenge)"},
+    {2001, "computer match: the user's name in the head bar"},
+    {2002, "computer match: the computer's name"},
+    {2003, "computer end screen: title when the user won"},
+    {2004, "computer end screen: title when the user lost"},
+    {2005, "computer end screen: best-match column"},
+    {2006, "computer end screen: this-match column"},
+    {2007, "single end screen: score"},
+    {2027, "computer end screen: win rate"},
+    {2030, "computer end screen: matches played"},
+    {2033, "foul notice: the word before the reason"},
+    {2034, "computer end screen: fouls"},
+    {2035, "foul notice: tag naming the opponent"},
+    {2100, "end screens: shots"},
+    {2101, "end screens: balls potted"},
+    {2102, "challenge end screen: level"},
+    {2103, "challenge end screen: shots taken (read with references)"},
+    {2104, "challenge end screen: shots allowed (read with references)"},
+    {2105, "challenge end screen: title"},
+    {2106, "challenge list: title"},
+    {2107, "computer launch panel: title"},
+    {2108, "computer launch panel: easy"},
+    {2109, "computer launch panel: medium"},
+    {2110, "computer launch panel: hard"},
+    {2111, "bomb end screen: bombs cleared"},
+    {2112, "bomb end screen: time"},
+    {2113, "bomb end screen: honours"},
+    {2114, "bomb launch panel: start button"},
+    {2115, "bomb heads-up view: time left"},
+    {2116, "single heads-up view: score"},
+    {2117, "ball in hand: confirm"},
+    {2118, "challenge heads-up view: shots left caption"},
+    {2202, "menu and end screens: share"},
+    {2203, "menu: sound effects"},
+    {2204, "menu: music"},
+    {2205, "menu and end screens: leave the game"},
+    {2206, "menu and end screens: play again"},
+    {2208, "menu: close"},
+    {2209, "end screens: rate the game"},
+    {2210, "heads-up view: menu"},
+    {2211, "heads-up view: help"},
+    {2301, "home: single mode"},
+    {2302, "home: computer match"},
+    {2303, "home: challenges"},
+    {2304, "home: bomb (time) mode"},
+    {2305, "home: language chooser caption"},
+    {2306, "home: news button"},
+    {3001, "challenge list: levels not downloaded (line 1)"},
+    {3002, "challenge list: levels not downloaded (line 2)"},
+    {3003, "challenge list: level needs a newer game (line 1)"},
+    {3004, "challenge list: level needs a newer game (line 2)"},
+    {3005, "bomb end screen: title"},
+    {3006, "bomb loss panel: time ran out"},
+    {7001, "rate request: title"},
+    {7002, "rate request: body"},
+    {7006, "rate request: the button that opens the rating"},
+    {7058, "share: notice after the link was copied"},
+    {7700, "share: title"},
+    {7701, "share: copy link"},
+    {7702, "share: QR code"},
+    {7703, "share: snapshot"},
+    {7800, "news board: title"},
+}};
+
+}  // namespace resgen
