@@ -1,0 +1,201 @@
+#include "boot/MainScene.h"
+
+#include "aal/AEX.h"
+#include "aal/AHB.h"
+#include "alib/Console.h"
+#include "alib/CsvTable.h"
+#include "alib/Json.h"
+#include "boot/R.h"
+#include "boot/TouchRouter.h"
+#include "engine/Label.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/io/Files.h"
+#include "game/Afx.h"
+#include "game/Game.h"
+#include "game/Stage.h"
+
+namespace boot {
+
+namespace {
+
+// Where a broken installation is repaired: the message on screen ends with it.
+constexpr const char* REMEDY = "Reinstall the game, or point it at its resources with --res DIR.";
+
+bool readJsonObject(const std::string& path, const char* what, nlohmann::json& out,
+                    std::vector<std::string>& errors) {
+  engine::FileResult<std::string> text = engine::read_text(path);
+  if (!text) {
+    errors.push_back(std::string(what) + " " + path + ": " + std::string(engine::describe(text.error)));
+    return false;
+  }
+  std::string why;
+  std::optional<nlohmann::json> doc = alib::decodeJSON(text.data, &why);
+  if (!doc) {
+    errors.push_back(std::string(what) + " " + path + ": not valid JSON (" + why + ")");
+    return false;
+  }
+  if (!doc->is_object()) {
+    errors.push_back(std::string(what) + " " + path + ": not a JSON object");
+    return false;
+  }
+  out = std::move(*doc);
+  return true;
+}
+
+bool positiveNumber(const nlohmann::json& obj, const char* key) {
+  auto it = obj.find(key);
+  return it != obj.end() && it->is_number() && it->get<double>() > 0;
+}
+
+}  // namespace
+
+void MainScene::registerModule() {
+  AppBase::registerScene(std::string("code.") + NAME, [](AppBase& app, const std::string& name) {
+    return std::make_unique<MainScene>(app, name);
+  });
+}
+
+MainScene::MainScene(AppBase&, const std::string&) : _root(engine::Node::create()) {
+  _root->set_event_listener([this](engine::NodeEvent e) {
+    if (e == engine::NodeEvent::enter) onEnter();
+  });
+}
+
+MainScene::~MainScene() {
+  _root->set_event_listener(nullptr);
+  if (_preloadTimer != 0 && engine::Application::exists())
+    engine::Application::instance().cancel_timer(_preloadTimer);
+}
+
+MainScene::Files MainScene::readFiles(int p) {
+  Files f;
+  readJsonObject(R::CONF, "configuration", f.conf, f.errors);
+  if (readJsonObject(R::DOM, "layout bundle", f.dom, f.errors)) {
+    auto header = f.dom.find("HEADER");
+    if (header == f.dom.end() || !header->is_object() || !positiveNumber(*header, "W") ||
+        !positiveNumber(*header, "H") || !positiveNumber(*header, "S")) {
+      f.errors.push_back("layout bundle " + R::DOM + ": HEADER lacks a positive W, H or S");
+    } else {
+      double w = (*header)["W"].get<double>(), h = (*header)["H"].get<double>();
+      if ((w < h ? w : h) != p)
+        f.errors.push_back("layout bundle " + R::DOM + ": its design size " + game::Afx::STR(w) + " x " +
+                           game::Afx::STR(h) + " does not belong to class " + std::to_string(p));
+    }
+  }
+  for (const std::string& path : R::CSV) {
+    engine::FileResult<std::string> text = engine::read_text(path);
+    if (!text) {
+      f.errors.push_back("text table " + path + ": " + std::string(engine::describe(text.error)));
+      continue;
+    }
+    std::string why;
+    std::optional<alib::CsvTextRows> rows = alib::CsvTable::stringToArray(text.data, &why);
+    if (!rows || !alib::CsvTable::arrayTotable(std::move(*rows), &why)) {
+      f.errors.push_back("text table " + path + ": " + why);
+      continue;
+    }
+    f.csv[R::tableName(path)] = std::move(text.data);
+  }
+  return f;
+}
+
+void MainScene::onEnter() {
+  engine::Application& app = engine::Application::instance();
+  engine::Size win = app.window_size();
+  _argv.frameRate = 50;
+  _argv.winW = win.width;
+  _argv.winH = win.height;
+  app.set_frame_interval(1.0 / 50);
+
+  R::substitute(aal::AHB::argv.p);
+  _files = readFiles(aal::AHB::argv.p);
+  if (!_files.errors.empty()) {
+    _errors = _files.errors;
+    showErrors();
+    return;
+  }
+
+  app.set_touch_handler([](engine::TouchPhase phase, const engine::Touch& t) {
+    TouchRouter& router = TouchRouter::ins();
+    switch (phase) {
+      case engine::TouchPhase::began:
+        router.onTouchBegan(t.location.x, t.location.y, t.id);
+        break;
+      case engine::TouchPhase::ended:
+        router.onTouchEnded(t.location.x, t.location.y, t.id);
+        break;
+      case engine::TouchPhase::moved:
+        router.onTouchMoved(t.location.x, t.location.y, t.id);
+        break;
+    }
+  });
+  app.set_frame_callback([](float) { onFrame(); });
+
+  _preloadText = engine::Label::create("LOADING", "", 36);
+  _preloadText->set_text_color({0x00, 0xFF, 0x00, 255});
+  _preloadText->set_anchor({0.5f, 0.5f});
+  _preloadText->set_position(win.width / 2, win.height / 2);
+  _root->add_child(_preloadText);
+
+  _counter = 0;
+  _preloadTimer = app.schedule_timer(0.02, [this] { preloadStep(); });
+  aal::AEX::init3d(*_root);
+}
+
+void MainScene::onFrame() {
+  game::Main::onEnterFrame();
+  TouchRouter::ins().onFrame();
+}
+
+void MainScene::preloadStep() {
+  engine::Application& app = engine::Application::instance();
+  app.cancel_timer(_preloadTimer);
+  _preloadTimer = 0;
+  if (_counter == 0) {
+    if (!engine::SpriteFrameCache::instance().load_sheet(R::SHEET_1_CNF, R::SHEET_1_PNG))
+      alib::console("error preload file:" + R::SHEET_1_CNF);
+  } else {
+    const std::string& path = R::PRELOAD[static_cast<size_t>(_counter - 1)];
+    if (!engine::TextureCache::instance().load_texture(path)) alib::console("error preload file:" + path);
+  }
+  ++_counter;
+  if (_counter != R::stepCount()) {
+    _preloadTimer = app.schedule_timer(0.02, [this] { preloadStep(); });
+    _preloadText->set_text("LOADING(" + std::to_string(_counter) + "/" + std::to_string(R::stepCount()) +
+                           ")");
+  } else {
+    _preloadText->remove_from_parent();
+    _preloadText.reset();
+    onPreloadComplete();
+  }
+}
+
+void MainScene::onPreloadComplete() {
+  aal::AHB::ins->showAd(3);
+  game::Main::start(_argv, game::Afx::toGameObj(_files.conf), _files.dom, _files.csv);
+  game::Stage::ins->get_view()->set_position(0, static_cast<float>(game::Stage::H));
+  _root->add_child(game::Stage::ins->get_view_ref());
+  _started = true;
+  game::Game::ins->run();
+}
+
+void MainScene::showErrors() {
+  for (const std::string& e : _errors) alib::console("boot: " + e);
+  engine::Size win = engine::Application::instance().window_size();
+  std::string text = "Felt cannot start.\n\n";
+  for (const std::string& e : _errors) text += e + "\n";
+  text += std::string("\n") + REMEDY;
+  auto label = engine::Label::create(text, "", 26);
+  label->set_text_color({0xFF, 0x6B, 0x5B, 255});
+  label->set_bounds(win.width * 0.85f, win.height * 0.8f);
+  label->set_horizontal_alignment(engine::HAlign::left);
+  label->set_vertical_alignment(engine::VAlign::middle);
+  label->set_overflow(engine::Overflow::shrink);
+  label->set_anchor({0.5f, 0.5f});
+  label->set_position(win.width / 2, win.height / 2);
+  label->set_name("bootError");
+  _root->add_child(label);
+}
+
+}  // namespace boot

@@ -1,0 +1,65 @@
+#pragma once
+// The game's single entry point for main(): it opens the window (or runs headless), the sound
+// and the network, installs the host's bridge, runs the boot scene and the frame loop, and
+// returns the exit status.
+//
+//   0  the run ended normally (window closed, frames ran out, script done, exit requested)
+//   1  a script command failed (the message names the line) or the script cannot be read
+//   3  the boot stopped at a missing or unusable file (shown on screen, and on stderr)
+//
+// Wiring, in main (after parsing the command line into host::HostSettings s):
+//   auto desktop = host::DesktopHost::create(s);
+//   host::AppExit app_exit(NativeBridgeOnAppExit);
+//   boot::Options o;  // res_dir = desktop->res_dir(), the window, fullscreen, headless, mute,
+//                     // seed, frames, script and screenshot from s
+//   o.on_window = [&](int w, int h) { desktop->set_window_size(w, h); };
+//   o.on_close_requested = [&] { app_exit.request(); };
+//   o.should_exit = [&] { if (desktop->exit_requested()) app_exit.request(); return app_exit.poll(); };
+//   desktop->set_frame_capture(... engine::Application::instance().capture_frame() as Pixels ...);
+//   desktop->notices().set_listener([](const host::Notice& n) { boot::showNotice(n.text, n.image_path); });
+//   int status = boot::run_game(o, desktop.get());   // installs the bridge itself
+//   app_exit.finish();
+//   return status;
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace aal {
+class HostBridge;
+}
+
+namespace boot {
+
+struct Options {
+  std::string res_dir;  // the resource tree; empty: bin/../res next to the program
+  int window_width = 1280;
+  int window_height = 720;
+  bool fullscreen = false;
+  bool headless = false;  // no window, no GL, no sound device
+  bool mute = false;      // no sound device
+  std::optional<std::uint64_t> seed;
+  std::optional<long> frames;  // run this many frames, then end
+  std::string script;          // --script FILE
+  std::string screenshot;      // a PNG of the last frame, written when the run ends
+
+  // Hooks for the host (all optional):
+  // the window's drawable size, known before the bridge is installed (the resolution class is
+  // chosen from it);
+  std::function<void(int width, int height)> on_window;
+  // the window's close button was pressed;
+  std::function<void()> on_close_requested;
+  // polled once per frame: true ends the run. Without it a window close ends the run and the
+  // game's exit notice (NativeBridgeOnAppExit) runs when run_game returns.
+  std::function<bool()> should_exit;
+};
+
+int run_game(const Options& options, aal::HostBridge* host);
+
+// A notice from the host for the player (a tip, a saved snapshot, a QR code picture at an
+// absolute path). Shown as a toast, with the picture in a small dialog; notices that arrive
+// before the game has started wait for it.
+void showNotice(const std::string& text, const std::string& imagePath = "");
+
+}  // namespace boot

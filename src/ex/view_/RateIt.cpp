@@ -1,0 +1,31 @@
+#include "ex/view_/RateIt.h"
+
+#include "aal/AGL_Text.h"
+#include "aal/AHB.h"
+#include "alib/Language.h"
+#include "aui/Button.h"
+#include "boot/ATouchEvent.h"
+#include "game/AEvent.h"
+
+using game::AEvent;
+
+namespace ex::view_ {
+
+RateIt::RateIt(const std::string& layoutName) : BaseView(layoutName) {
+  field<aui::Button>("_jump").set_value(alib::Language::id(7006).value_or(""));
+  if (auto* t = find_field<aal::AGL_Text>("_title")) t->set_value(alib::Language::id(7001).value_or(""));
+  if (auto* t = find_field<aal::AGL_Text>("_brief")) t->set_value(alib::Language::id(7002).value_or(""));
+  field<aui::Button>("_jump").on(
+      AEvent::CLICK, [this](aui::ATouchEvent& e) { onClick(e); }, this);
+  field<aui::Button>("_close").once(
+      AEvent::CLICK, [this](aui::ATouchEvent& e) { onClick(e); }, this);
+}
+
+void RateIt::onClick(aui::ATouchEvent& event) {
+  auto self = shared_from_this();
+  if (event.currentTarget == get_field("_jump").get()) aal::AHB::ins->rateIt();
+  event.stopPropagation();
+  close();
+}
+
+}  // namespace ex::view_

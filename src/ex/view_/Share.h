@@ -1,0 +1,26 @@
+#pragma once
+// Share: copy the share link, show its QR code, or save a snapshot of the screen.
+
+#include "aal/ALB.h"
+#include "aui/BaseView.h"
+
+namespace aui {
+struct ATouchEvent;
+}
+
+namespace ex::view_ {
+
+class Share : public aui::BaseView {
+ public:
+  static constexpr const char* EXPORT = "ex.view_.Share";
+  static constexpr aal::Binding BINDINGS[] = {{"_link", "aui.Button"},
+                                              {"_qrCode", "aui.Button"},
+                                              {"_snapshot", "aui.Button"},
+                                              {"_close", "aui.Button"},
+                                              {"_title", "aal.AGL_Text", false}};
+
+  explicit Share(const std::string& layoutName = EXPORT);
+  void onClickButtons(aui::ATouchEvent& event);
+};
+
+}  // namespace ex::view_

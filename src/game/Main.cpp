@@ -1,0 +1,77 @@
+#include "game/Main.h"
+
+#include "aal/AAL.h"
+#include "aal/AHB.h"
+#include "aal/ALB.h"
+#include "alib/ATween.h"
+#include "alib/Envir.h"
+#include "alib/NumberText.h"
+#include "aui/Toast.h"
+#include "game/Afx.h"
+#include "game/Conf.h"
+#include "game/Def.h"
+#include "game/G.h"
+#include "game/Game.h"
+#include "game/Stage.h"
+
+namespace game {
+
+void Main::start(const Argv& a, const nlohmann::json& config, const nlohmann::json& dom,
+                 const std::map<std::string, std::string>& csv) {
+  argv = a;
+  argv.frameMs = 1000 / argv.frameRate;
+  argv.frameSec = 1 / argv.frameRate;
+
+  Stage::W = argv.winW;
+  Stage::H = argv.winH;
+
+  const nlohmann::json& header = dom.at("HEADER");
+  Game::W = header.at("W").get<double>();
+  Game::H = header.at("H").get<double>();
+  Game::S = header.at("S").get<double>();
+  Game::WS = alib::Envir::getBestScale(Stage::W, Stage::H, Game::W, Game::H);
+  Game::WW = Game::W * Game::WS;
+  Game::WH = Game::H * Game::WS;
+  Game::P = static_cast<int>(Game::W < Game::H ? Game::W : Game::H);
+
+  aui::Toast::fontSize = Afx::INT(aui::Toast::fontSize * Game::S);
+  aui::Toast::padding = Afx::INT(aui::Toast::padding * Game::S);
+  Conf::ACT_BALL_RADIUS = Conf::STD_BALL_RADIUS * Game::S;
+
+  Conf::set_local(config);
+  G::init(csv);
+  aal::ALB::load(dom);
+  for (const auto& [id, path] : Def::SND::FILES) aal::AAL::ins->addSound(id, path);
+
+  Game::ins = std::make_shared<Game>();
+  Game::ins->set_name("Game");
+  Game::ins->set_transform(Afx::INT((Stage::W - Game::WW) / 2), Afx::INT((Stage::H - Game::WH) / 2), Game::WS,
+                           0, 0, Game::WS);
+  Stage::ins = std::make_shared<Stage>();
+  Stage::ins->set_name("Stage");
+  Stage::ins->add_child(Game::ins);
+
+  connectBridge();
+  aal::AHB::ins->log(startLine());
+}
+
+void Main::connectBridge() {
+  // The exit notice asks the bridge about an open table game; the table game only tells Main.
+  aal::AHB::openGame = []() -> std::optional<aal::AHB::OpenGame> {
+    if (!table) return std::nullopt;
+    return aal::AHB::OpenGame{table->get_cname(), table->getGameTimeMs()};
+  };
+}
+
+std::string Main::startLine() {
+  using alib::numberText;
+  return "[MAIN]START:GWS:" + numberText(Game::WS) + ",SW:" + numberText(Stage::W) +
+         ",SH:" + numberText(Stage::H) + ",GW:" + numberText(Game::W) + ",GH:" + numberText(Game::H);
+}
+
+void Main::onEnterFrame() {
+  alib::ATween::updateAll(argv.frameMs);
+  if (table) table->onFrame();
+}
+
+}  // namespace game

@@ -1,0 +1,242 @@
+// Scenario tests: the game program runs headless with a script, as a player would drive it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;  // stdout and stderr together
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Scenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("felt-scenario-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the game headless at the 720 class in English with the script.
+  Outcome play(const std::string& script, std::vector<std::string> extra = {}) {
+    std::ofstream(dir / "s.txt") << script;
+    std::string cmd = std::string(FELT_UI_BIN) +
+                      " --headless --mute --locale en --window 1280x720 --data-dir " +
+                      (dir / "data").string() + " --script " + (dir / "s.txt").string();
+    for (const std::string& a : extra) cmd += " " + a;
+    cmd += " > " + (dir / "out.txt").string() + " 2>&1";
+    Outcome r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readFile(dir / "out.txt");
+    return r;
+  }
+
+  std::string archive() { return readFile(dir / "data" / "store" / "archive.dat"); }
+
+  // A resource tree like the real one, with conf/ and dom/ copied so a case can break them.
+  fs::path brokenRes() {
+    fs::path res = dir / "res";
+    fs::create_directories(res);
+    for (const auto& e : fs::directory_iterator(FELT_RES_DIR)) {
+      std::string name = e.path().filename().string();
+      if (name == "conf" || name == "dom")
+        fs::copy(e.path(), res / name, fs::copy_options::recursive);
+      else
+        fs::create_directory_symlink(e.path(), res / name);
+    }
+    return res;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(Scenario, BootsToTheHomeScreenWithItsStartLine) {
+  Outcome r = play(
+      "expect-visible Game/.../_singleMode\n"
+      "expect-text _singleMode Solo\n"
+      "expect-text _computerMode Vs Computer\n"
+      "expect-text _challengeMode Challenges\n"
+      "expect-text _timeMode Time Bomb\n"
+      "expect-visible lang_en\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  // 1280 x 720 against the 1440 x 720 design: the smaller ratio cut to five characters.
+  EXPECT_NE(r.out.find("[MAIN]START:GWS:0.888,SW:1280,SH:720,GW:1440,GH:720"), std::string::npos) << r.out;
+}
+
+TEST_F(Scenario, ChoosingALanguageRelabelsEveryCaptionAndIsKept) {
+  Outcome r = play(
+      "tap lang_de\n"
+      "expect-text _singleMode Solo\n"
+      "expect-text _computerMode Gegen Computer\n"
+      "expect-text _langTitle Sprache\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(archive().find("\"langField\":\"de\""), std::string::npos) << archive();
+  // The next start comes up in the chosen language.
+  r = play("expect-text _computerMode Gegen Computer\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST_F(Scenario, HelpTurnsPagesBesideItsButtonsAndRemembersItWasClosed) {
+  Outcome r = play(
+      "show ex.view_.Help\n"
+      "frames 2\n"
+      "expect-text _brief Drag anywhere on the table to turn the cue. The dotted line shows where the cue "
+      "ball "
+      "goes and where the ball it hits will roll.\n"
+      "tap-at 4 4\n"
+      "expect-text _page_2 2\n"
+      "expect-text _brief Slide the curve rule to put spin on the ball. Pull the cue down the power bar and "
+      "let go "
+      "to shoot: the further you pull, the harder the shot.\n"
+      "tap _page_3\n"
+      "expect-text _brief After a foul you get the ball in hand: drag the arrows to place the cue ball, then "
+      "tap "
+      "OK.\n"
+      "tap-at 4 4\n"
+      "expect-text _brief Drag anywhere on the table to turn the cue. The dotted line shows where the cue "
+      "ball "
+      "goes and where the ball it hits will roll.\n"
+      "tap _close\n"
+      "frames 3\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  // flags: music (bit 0), sound (bit 1) and the help seen (bit 2).
+  EXPECT_NE(archive().find("\"flags\":7"), std::string::npos) << archive();
+}
+
+TEST_F(Scenario, MenuSwitchesMusicAndSoundAndStoresThem) {
+  Outcome r = play(
+      "show ex.view_.Menu\n"
+      "expect-visible _bgmOn\n"
+      "tap _bgmOn\n"
+      "expect-visible _bgmOff\n"
+      "tap _sndOn\n"
+      "expect-visible _sndOff\n"
+      "tap _sndOff\n"
+      "expect-visible _sndOn\n"
+      "tap _close\n"
+      "frames 3\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(archive().find("\"flags\":2"), std::string::npos) << archive();
+}
+
+TEST_F(Scenario, NewsShowsOneLineLessOnEveryPressAndOnlyUntilRead) {
+  // Our own news service: a folder with the news record, three notes in English.
+  fs::create_directories(dir / "web");
+  std::ofstream(dir / "web" / "news.json")
+      << R"({"ver": 2, "updates": {"en": ["First", "Second", "Third"]}})";
+  const std::vector<std::string> web = {"--web-host", (dir / "web").string()};
+  Outcome r = play(
+      "frames 5\n"
+      "tap _checkout\n"
+      "expect-text _content First\\nSecond\n"
+      "tap _close\n"
+      "frames 3\n"
+      "tap _checkout\n"
+      "expect-text _content First\n",
+      web);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(archive().find("\"checkoutVer\":2"), std::string::npos) << archive();
+  // Read: the next start shows no news button.
+  r = play("frames 5\nexpect-visible _checkout\n", web);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("s.txt:2: expect-visible _checkout: the node is hidden"), std::string::npos) << r.out;
+}
+
+TEST_F(Scenario, ShareCopiesTheLinkAndSaysSoInAToast) {
+  Outcome r = play(
+      "show ex.view_.Share\n"
+      "tap _link\n"
+      "frames 2\n"
+      "expect-text __TOAST__/text Link copied!\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST_F(Scenario, RateRequestClosesOnEitherButton) {
+  Outcome r = play(
+      "show ex.view_.RateIt\n"
+      "tap _close\n"
+      "frames 2\n"
+      "show ex.view_.RateIt\n"
+      "tap _jump\n"
+      "frames 2\n"
+      "expect-visible _jump\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("s.txt:7:"), std::string::npos) << r.out;
+}
+
+TEST_F(Scenario, ScriptErrorsNameTheirLine) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"frames 1\nexpect-text _singleMode Nope\n",
+       "s.txt:2: expect-text _singleMode Nope: it reads \"Solo\""},
+      {"# a comment\n\nwiggle 3\n", "s.txt:3: unknown command 'wiggle'"},
+      {"frames x\n", "s.txt:1: frames: 'x' is not a number"},
+      {"tap _nothingHere\n", "s.txt:1: tap _nothingHere: no visible node"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = play(c.script);
+    EXPECT_EQ(r.status, 1) << c.script;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(Scenario, BrokenBootFilesStopWithAMessageAndAStatus) {
+  struct Case {
+    const char* file;  // under the resource tree; empty text removes it
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"conf/game.json", nullptr, "configuration conf/game.json: not found"},
+      {"conf/game.json", "{\"urls\": ", "configuration conf/game.json: not valid JSON"},
+      {"conf/game.json", "[1, 2]", "configuration conf/game.json: not a JSON object"},
+      {"dom/ir_720.json", "{\"HEADER\": {\"W\": 2160, \"H\": 1080, \"S\": 1}}",
+       "layout bundle dom/ir_720.json: its design size 2160 x 1080 does not belong to class 720"},
+      {"dom/ir_720.json", "{}", "layout bundle dom/ir_720.json: HEADER lacks a positive W, H or S"},
+      {"conf/language_strings.csv", nullptr, "text table conf/language_strings.csv: not found"},
+      {"conf/role.csv", "id:int,name:bogus\n1,x\n", "text table conf/role.csv:"},
+  };
+  for (const Case& c : cases) {
+    fs::path res = brokenRes();
+    if (c.text)
+      std::ofstream(res / c.file, std::ios::binary | std::ios::trunc) << c.text;
+    else
+      fs::remove(res / c.file);
+    Outcome r = play("frames 1\n", {"--res", res.string()});
+    EXPECT_EQ(r.status, 3) << c.file;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    fs::remove_all(res);
+  }
+}
+
+TEST_F(Scenario, FramesRunOutAndTheArchiveIsSaved) {
+  std::ofstream(dir / "s.txt") << "";
+  std::string cmd = std::string(FELT_UI_BIN) + " --headless --mute --frames 30 --data-dir " +
+                    (dir / "data").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+  int raw = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << readFile(dir / "out.txt");
+  EXPECT_NE(archive().find("\"inited\":true"), std::string::npos);
+}
+
+}  // namespace
