@@ -1,0 +1,114 @@
+// PoolController: the balls of one table game and its physics world. It keeps every ball view by
+// number, the balls in play and the potted ones, applies the world's ball states to the views
+// and animates pots into their pockets.
+//
+// It also places balls (respotting, ball in hand) and keeps the bomb timers. The computer's shot
+// planning and the aiming guide's queries belong here as well; computeShotParams so far strikes
+// straight at the nearest ball of the group, until the planner lands.
+#pragma once
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aal/AGL_Node.h"
+#include "aal/AGL_Point.h"
+#include "ex/w_part/BallView.h"
+
+namespace physics {
+class MyPoolWorld;
+class MyPoolWorldDraw;
+}  // namespace physics
+
+namespace ex::world_ {
+class WorldBody;
+}
+
+namespace ex::w_part {
+
+using BallPtr = std::shared_ptr<BallView>;
+using SyncList = std::vector<BallPtr>;
+
+struct ComputedShot {
+  double r = std::numeric_limits<double>::quiet_NaN();
+  double p = std::numeric_limits<double>::quiet_NaN();
+};
+
+class PoolController : public aal::AGL_Node {
+ public:
+  static constexpr const char* EXPORT = "ex.w_part.PoolController";
+  // The slowest a ball is taken to travel into its pocket, in design units per second: balls
+  // that had no reported speed yet, or had stopped, still drop in a visible but brisk move.
+  static constexpr double MIN_POT_SPEED = 240;
+
+  explicit PoolController(const std::string& layoutName = "");
+  ~PoolController() override;
+
+  std::unique_ptr<physics::MyPoolWorld> model;
+  world_::WorldBody* view = nullptr;
+  std::map<int, BallPtr> balls;
+  std::vector<BallPtr> ballsOnTable;
+  std::vector<BallPtr> ballsInPacket;
+  bool hasBallCollision = false;
+  bool openBall = false;
+  ComputedShot computedShotResult;
+
+  // Creates the physics world over the body's drawing layer. False (after a console line) when
+  // the world refuses the texts.
+  bool init(world_::WorldBody* body, const std::string& items, const std::string& holes,
+            const std::string& bounds);
+  void destroy();
+
+  // Stores each state in its ball view and moves the views that follow the physics.
+  void w2v_update(const std::vector<BallData>& states);
+  // The two-step pot animation; the ball is listed in syncs (the positions the view dictates to
+  // the world) until it has left the pocket's mouth.
+  void moveBallToHole(const BallPtr& ball, int holeIndex, const std::shared_ptr<SyncList>& syncs);
+
+  BallPtr get_cueBall() const;
+  BallPtr get_eightBall() const;
+  BallPtr getBall(int no) const;
+
+  // Puts a ball at rest at (x, y) (layout units, item layer): facing front, back in the item
+  // layer, clamped into the ball area, overlaps resolved by the mode, and the world told.
+  //   0 the other ball is placed anew from the area's top-left corner (mode 1)
+  //   1 the ball moves just right of the other on the same row (left near the right edge)
+  //   2 the ball moves just left of the other
+  //   3 the overlap stays
+  //   4 the ball moves to the nearest free spot
+  void placeBall(const BallPtr& ball, double x, double y, int mode);
+  // Clamping and overlap resolution only.
+  void _placeBall(const BallPtr& ball, double x, double y, int mode);
+  // The free spot nearest to the ball where it touches another ball or a cushion line and a
+  // ball; none when there is no such spot.
+  std::optional<aal::AGL_Point> _unkown_4(const BallPtr& ball) const;
+  // Whether the ball may stand at the point: inside the area shrunk by its radius (with
+  // insideTest) and clear of every other ball (touching counts as occupied).
+  bool _unkown_1(const BallPtr& ball, const aal::AGL_Point& p, bool insideTest = true) const;
+  static double gou3gu4(double x1, double y1, double x2, double y2);
+  static void addNearDiaX(double x, double cx, double cy, double d, std::vector<aal::AGL_Point>& list);
+  static void addNearDiaY(double y, double cx, double cy, double d, std::vector<aal::AGL_Point>& list);
+
+  // Bomb timers: steps every object ball on the table; 0 as soon as one has run out, else the
+  // most time left (INT_MAX_VALUE with no object ball left).
+  double addBallsBombTime(double ms);
+  void resetBallsBombTime();
+  // Fills computedShotResult for the group (-1 open, 0 solids, 1 stripes).
+  void computeShotParams(int group);
+
+  // Pot animation durations in ms for a distance (layout units) at a speed (design units / s).
+  static double potTweenMs(double distance, std::optional<double> speed);
+
+ private:
+  std::unique_ptr<physics::MyPoolWorldDraw> _draw;
+  // Slides of modes 1 and 2 along a row packed from cushion to cushion would never end; past
+  // this many nested moves the ball stays where it is.
+  static constexpr int MAX_PLACE_DEPTH = 64;
+  int _placeDepth = 0;
+};
+
+}  // namespace ex::w_part

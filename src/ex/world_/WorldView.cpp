@@ -1,0 +1,334 @@
+#include "ex/world_/WorldView.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "aal/AAL.h"
+#include "alib/ATween.h"
+#include "alib/Console.h"
+#include "ex/view_/Help.h"
+#include "ex/world_/WorldBody.h"
+#include "game/AEvent.h"
+#include "game/Afx.h"
+#include "game/Conf.h"
+#include "game/Def.h"
+#include "game/G.h"
+#include "game/Game.h"
+#include "game/Hud.h"
+#include "game/Stage.h"
+#include "physics/MyPoolWorld.h"
+
+namespace ex::world_ {
+
+using game::Conf;
+using game::Def;
+
+WorldView::WorldView(const std::string& layoutName) : aui::BaseView(layoutName) {
+  v2w_syncs = std::make_shared<w_part::SyncList>();
+  _pool = std::make_shared<w_part::PoolController>();
+  model = std::make_shared<WorldModel>();
+  ins = this;
+  game::Main::table = this;
+}
+
+WorldView::~WorldView() {
+  if (_pool) _pool->destroy();
+  if (ins == this) ins = nullptr;
+  if (game::Main::table == this) game::Main::table = nullptr;
+}
+
+void WorldView::onAddedToStage() {
+  aui::BaseView::onAddedToStage();
+  onActiveView(this);
+  init();
+}
+
+void WorldView::onRemovedFromStage() {
+  aui::BaseView::onRemovedFromStage();
+  if (_pool) _pool->destroy();
+  if (ins == this) ins = nullptr;
+  if (game::Main::table == this) game::Main::table = nullptr;
+}
+
+void WorldView::onActiveView(aui::BaseView*) {
+  if (game::Stage::ins)
+    game::Stage::ins->emit(game::AEvent::SET_STAGE_BACKGROUND, find_field<aal::AGL_Node>("_bg"));
+}
+
+void WorldView::init() {
+  if (!_listening) {
+    _listening = true;
+    model->on(
+        Def::EVENT::TURN_TO, [this](WorldPlayer& p) { onTurnTo(p); }, this);
+    model->on(
+        Def::EVENT::GAME_OVER, [this](int* foul) { onGameOver(foul); }, this);
+  }
+  model->players = createPlayers();
+  if (WorldBody* body = get_body()) {
+    body->_pool = _pool.get();
+    body->init();
+  }
+  initUi();
+  initCtrl();
+  _startMs = wallClockMs();
+  if (!model->players.empty()) model->turnTo(model->players.front());
+  aal::AAL::ins->playSound(Def::SND::game_rack);
+  if (game::G::player && !game::G::player->getFlagAt(Def::FLAG::HAD_GUIDE)) showHelp();
+}
+
+void WorldView::showHelp() {
+  if (game::Game::hud) game::Game::hud->show(ex::view_::Help::New());
+}
+
+std::string WorldView::buildSyncText() const {
+  std::string out;
+  for (const auto& b : *v2w_syncs) {
+    if (!out.empty()) out += ',';
+    out += std::to_string(b->no) + ',' + game::Afx::STR(b->get_x() / game::Game::S) + ',' +
+           game::Afx::STR(b->get_y() / game::Game::S);
+  }
+  return out;
+}
+
+void WorldView::onFrame() {
+  if (model->state == Def::STATE::GAME_OVER) return;
+  if (!_pool || !_pool->model) return;
+  const std::string sync = buildSyncText();
+  const std::string& answer =
+      _pool->model->onFrame(game::Main::argv.frameSec * Conf::POOL_FRAME_SCALE, 6, 8, sync);
+  if (answer.empty()) return;
+  nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    alib::console("WorldView: unreadable answer of the physics world");
+    return;
+  }
+  applyWorldAnswer(j);
+}
+
+void WorldView::applyWorldAnswer(const nlohmann::json& j) {
+  if (auto c = j.find("collisions"); c != j.end() && c->is_object()) onCollision(*c);
+  if (auto b = j.find("balls"); b != j.end() && b->is_array()) {
+    std::vector<w_part::BallData> states;
+    states.reserve(b->size());
+    for (const auto& o : *b) {
+      if (!o.is_object()) continue;
+      w_part::BallData d;
+      d.no = game::Afx::INT(o.value("no", nlohmann::json(-1)));
+      d.x = o.value("x", 0.0);
+      d.y = o.value("y", 0.0);
+      d.vx = o.value("vx", 0.0);
+      d.vy = o.value("vy", 0.0);
+      states.push_back(d);
+    }
+    _pool->w2v_update(states);
+  }
+  if (auto s = j.find("onEnterStatic"); s != j.end() && s->is_number() && s->get<double>() != 0)
+    onEnterStatic();
+}
+
+namespace {
+std::vector<int> intList(const nlohmann::json& j, const char* key) {
+  std::vector<int> out;
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_array()) return out;
+  for (const auto& v : *it) out.push_back(game::Afx::INT(v));
+  return out;
+}
+}  // namespace
+
+void WorldView::onCollision(const nlohmann::json& collisions) {
+  const std::vector<int> bb = intList(collisions, "BB");
+  if (!bb.empty()) {
+    _pool->hasBallCollision = true;
+    onCollisionBallBall(bb);
+  }
+  if (auto e = collisions.find("BEs"); e != collisions.end() && e->is_number() && e->get<double>() != 0)
+    onCollisionBallEdge(e->get<double>());
+  const std::vector<int> bh = intList(collisions, "BH");
+  if (!bh.empty()) onPot(bh);
+}
+
+void WorldView::onCollisionBallBall(const std::vector<int>& pairs) {
+  bool cueFirst = false;
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    auto a = _pool->getBall(pairs[i]);
+    auto b = _pool->getBall(pairs[i + 1]);
+    if (!a || !b) continue;
+    auto c = std::make_shared<CollisionBallBall>(a, b, 0, 0);
+    _cueShotResult.ballCollisions.push_back(c);
+    if (a->no == 0) {
+      _cueShotResult.cueBallCollisions.push_back(c);
+      cueFirst = true;
+    }
+  }
+  if (pairs.empty()) return;
+  // A hard hit of the cue ball clacks; every other contact of the frame gets the soft knock. A
+  // ball not reported yet counts as resting.
+  double cueSpeed = 0;
+  if (auto cue = _pool->get_cueBall()) cueSpeed = cue->get_speed().value_or(0);
+  const bool hard = cueFirst && cueSpeed > 16 * Conf::STD_BALL_RADIUS;
+  aal::AAL::ins->playSound(hard ? Def::SND::game_ball_collision : Def::SND::game_ball_collision_3);
+}
+
+void WorldView::onPot(const std::vector<int>& pairs) {
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    auto ball = _pool->getBall(pairs[i]);
+    if (!ball) continue;
+    _cueShotResult.ballPots.push_back(ball);
+    if (ball->no != 0) {
+      std::erase(_pool->ballsOnTable, ball);
+      _pool->ballsInPacket.push_back(ball);
+    }
+    _pool->moveBallToHole(ball, pairs[i + 1], v2w_syncs);
+  }
+}
+
+bool WorldView::shotCueBall() {
+  CueControls* cue = get_cue();
+  if (!cue || !_pool || !_pool->model) return false;
+  const double direction = cue->get_direction();
+  const double line = cue->get_lineLength();
+  const double power = cue->get_power() * Conf::MAX_CUE_POWER;
+  const bool computer = model->curPlayer && model->curPlayer->get_isAI();
+  const double curve = computer ? 0 : cue->get_curve();
+  if (!(power > 0)) return false;
+  clearEnvirBeforeShot();
+  if (!_pool->model->shotCueBall(direction, power, curve, line / game::Game::S)) {
+    // Nothing was struck, so the turn stays open; the world has said why on the console.
+    return false;
+  }
+  aal::AAL::ins->playSound(Def::SND::game_cue_collision);
+  clearEnvirAfterShot();
+  return true;
+}
+
+void WorldView::clearEnvirBeforeShot() {
+  _cueShotResult.clear();
+  for (const auto& b : _pool->ballsOnTable) b->clearHalo();
+}
+
+void WorldView::clearEnvirAfterShot() {
+  if (CueControls* cue = get_cue()) {
+    cue->set_enabled(false);
+    cue->clearAfterShot();
+  }
+  if (WorldBody* body = get_body()) body->set_enabled(false);
+}
+
+void WorldView::moveCueToCueBall() {
+  auto ball = _pool ? _pool->get_cueBall() : nullptr;
+  CueControls* cue = get_cue();
+  if (ball && cue) cue->moveCueTo(ball->get_x(), ball->get_y());
+}
+
+void WorldView::onTurnTo(WorldPlayer&) {
+  moveCueToCueBall();
+  const bool mine = model->isMyTurn;
+  if (CueControls* cue = get_cue()) cue->set_enabled(mine);
+  if (WorldBody* body = get_body()) body->set_enabled(mine);
+}
+
+void WorldView::onCompletePlaceBall(const BallPtr& ball) {
+  if (ball) {
+    ball->w2v_sync = true;
+    ball->shadow->set_visible(true);
+  }
+  moveCueToCueBall();
+  const bool mine = model->isMyTurn;
+  if (CueControls* cue = get_cue()) cue->set_enabled(mine);
+  if (WorldBody* body = get_body()) body->set_enabled(mine);
+}
+
+void WorldView::onGameOver(const int*) {
+  isMyWin = model->winPlayer && model->winPlayer->get_isMe();
+}
+
+void WorldView::showHalos(const std::vector<BallPtr>& balls, double repeats) {
+  for (const auto& b : balls) b->showHalo(repeats);
+}
+
+bool WorldView::hasNumber(const std::vector<BallPtr>& balls, int no) {
+  for (const auto& b : balls)
+    if (b->no == no) return true;
+  return false;
+}
+
+void WorldView::com_operateBy(int operation) {
+  if (!model->curPlayer) return;
+  if (operation == 0) {
+    com_shotBallBaseAI(model->curPlayer->get_AI(), model->curPlayer->shotKind);
+  } else if (operation == 2) {
+    com_placeBall(_pool->get_cueBall());
+  }
+}
+
+void WorldView::com_shotBallBaseAI(int level, int group) {
+  using alib::ATween;
+  // Every step has its own share of up to half a second, so the computer does not move like a
+  // metronome. The timers are not retained: leaving the table cancels them.
+  std::weak_ptr<aal::AGL_Node> self = weak_from_this();
+  auto alive = [self] { return std::static_pointer_cast<WorldView>(self.lock()); };
+  ATween::newTimer(Def::ms_500 + Def::ms_500 * game::G::random(), [alive, level, group] {
+    auto view = alive();
+    if (!view) return;
+    auto& _pool = view->_pool;
+    _pool->computeShotParams(group);
+    double r = _pool->computedShotResult.r;
+    if (std::isnan(r)) return;
+    const double roll = 100 * game::G::random();
+    alib::console("AI " + std::to_string(level) + " roll " + game::Afx::STR(roll));
+    if (level < roll) {
+      r += game::G::random() * (game::G::random() < 0.5 ? 1 : -1);
+      _pool->computedShotResult.r = r;
+      alib::console("miss AI");
+    }
+    if (CueControls* cue = view->get_cue())
+      cue->toRotation(std::cos(r * M_PI / 180), std::sin(r * M_PI / 180));
+  });
+  ATween::newTimer(Def::ms_1000 + Def::ms_500 * game::G::random(), [alive] {
+    auto view = alive();
+    if (!view) return;
+    const double p = view->_pool->computedShotResult.p;
+    if (std::isnan(p)) return;
+    if (CueControls* cue = view->get_cue()) {
+      cue->set_power(p / 2);
+      cue->toPower(p / 2);
+    }
+  });
+  ATween::newTimer(Def::ms_1500 + Def::ms_500 * game::G::random(), [alive] {
+    if (auto view = alive()) view->shotCueBall();
+  });
+}
+
+void WorldView::com_placeBall(const BallPtr& ball) {
+  std::weak_ptr<aal::AGL_Node> self = weak_from_this();
+  std::weak_ptr<w_part::BallView> weakBall = ball;
+  alib::ATween::newTimer(Def::ms_500 + Def::ms_500 * game::G::random(), [self, weakBall] {
+    auto view = std::static_pointer_cast<WorldView>(self.lock());
+    auto b = weakBall.lock();
+    if (!view || !b) return;
+    auto& pool = *view->_pool;
+    if (!pool.hasBallCollision) {
+      // Before the first contact of the game the cue ball goes back to its starting spot.
+      double x = 0, y = 0;
+      auto rack = view->createLayout();
+      if (rack && rack->getStartSpot(x, y)) {
+        pool.placeBall(pool.get_cueBall(), x * game::Game::S, y * game::Game::S, 0);
+      }
+      view->onCompletePlaceBall(b);
+      return;
+    }
+    pool.placeBall(b, WorldBody::DL + WorldBody::DW / 2, WorldBody::DT + WorldBody::DH / 2, 1);
+    view->onCompletePlaceBall(b);
+  });
+}
+
+long long WorldView::wallClockMs() {
+  return static_cast<long long>(std::time(nullptr)) * 1000;
+}
+
+double WorldView::getGameTimeMs() const {
+  return static_cast<double>(wallClockMs() - _startMs);
+}
+
+}  // namespace ex::world_

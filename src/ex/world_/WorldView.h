@@ -1,0 +1,115 @@
+// WorldView: the base of the table game views. It owns the match (WorldModel), the balls and the
+// physics world (PoolController) and the record of the current shot, and runs the shot cycle:
+// each frame it sends the positions it dictates, steps the world, turns contacts and pots into
+// shot records, sounds and pot animations, moves the ball views, and hands over to the mode's
+// rules once all balls rest (onEnterStatic). It also strikes the cue ball with the values of the
+// cue controls and plays the computer's turns in timed steps.
+//
+// The modes derive from it and override the hooks; only one table view exists at a time (ins).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "aui/BaseView.h"
+#include "ex/w_part/PoolController.h"
+#include "ex/world_/CueControls.h"
+#include "ex/world_/CueShotResult.h"
+#include "ex/world_/WorldModel.h"
+#include "game/Main.h"
+#include "model/Layout.h"
+
+namespace ex::world_ {
+
+class WorldBody;
+
+class WorldView : public aui::BaseView, public game::TableGame {
+ public:
+  static constexpr const char* EXPORT = "ex.world_.WorldView";
+  using PlayerPtr = WorldModel::PlayerPtr;
+  using BallPtr = w_part::BallPtr;
+
+  // The table view on show; none outside a table game.
+  static inline WorldView* ins = nullptr;
+
+  explicit WorldView(const std::string& layoutName = EXPORT);
+  ~WorldView() override;
+
+  std::shared_ptr<WorldModel> model;
+  std::shared_ptr<w_part::PoolController> _pool;
+  CueShotResult _cueShotResult;
+  // Balls whose positions the view dictates to the world (balls dropping into a pocket).
+  std::shared_ptr<w_part::SyncList> v2w_syncs;
+  std::shared_ptr<model::Layout> layout;
+  long long _startMs = 0;
+  bool isMyWin = false;
+  std::string cname;
+
+  // ---- parts of the view ----
+  virtual WorldBody* get_body() { return nullptr; }
+  virtual aal::AGL_Node* get_ui() { return nullptr; }
+  virtual aal::AGL_Node* get_ctrl() { return nullptr; }
+  // The cue controls that shots read; the table's own ScriptCue unless a panel provides them.
+  virtual CueControls* get_cue() { return &_scriptCue; }
+  ScriptCue& get_scriptCue() { return _scriptCue; }
+
+  // ---- hooks of the modes ----
+  virtual void init();
+  virtual std::vector<PlayerPtr> createPlayers() { return {}; }
+  virtual std::shared_ptr<model::Layout> createLayout() { return layout; }
+  virtual bool shotCueBall();
+  // Flat pairs (ball number, pocket index).
+  virtual void onPot(const std::vector<int>& pairs);
+  virtual void onEnterStatic() {}
+  virtual void onTurnTo(WorldPlayer& player);
+  virtual void onCompletePlaceBall(const BallPtr& ball);
+  // foul: the code that ended the match, or none.
+  virtual void onGameOver(const int* foul);
+  void replay() override {}
+  void onFrame() override;
+  std::string get_cname() const override { return cname; }
+  virtual void onCollisionBallEdge(double /*count*/) {}
+
+  void onAddedToStage() override;
+  void onRemovedFromStage() override;
+  void onActiveView(aui::BaseView* view) override;
+
+  // ---- the cycle ----
+  // "no,x,y" (design units) for every ball in v2w_syncs, in order, joined by ",".
+  std::string buildSyncText() const;
+  // Applies one answer of the world (the JSON object of its onFrame).
+  void applyWorldAnswer(const nlohmann::json& answer);
+  void onCollision(const nlohmann::json& collisions);
+  void onCollisionBallBall(const std::vector<int>& pairs);
+  void clearEnvirBeforeShot();
+  void clearEnvirAfterShot();
+  void moveCueToCueBall();
+  void showHalos(const std::vector<BallPtr>& balls, double repeats = 9);
+  static bool hasNumber(const std::vector<BallPtr>& balls, int no);
+
+  // ---- the computer ----
+  // 0: a shot at the current player's level and group; 2: the cue ball in hand.
+  void com_operateBy(int operation = 0);
+  void com_shotBallBaseAI(int level, int group);
+  void com_placeBall(const BallPtr& ball);
+
+  // Whole seconds since the game began, in ms.
+  double getGameTimeMs() const override;
+  static long long wallClockMs();
+
+ protected:
+  // The heads-up view and the control panel start after the body; the modes' parts hook in here.
+  virtual void initUi() {}
+  virtual void initCtrl() {}
+  // The help, shown over the first game of a player who never closed it.
+  virtual void showHelp();
+
+ private:
+  ScriptCue _scriptCue;
+  bool _listening = false;
+};
+
+}  // namespace ex::world_
