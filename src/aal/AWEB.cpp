@@ -6,6 +6,7 @@
 
 #include "aal/AGL_Image.h"
 #include "aal/AHB.h"
+#include "alib/ATween.h"
 #include "alib/Console.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -101,7 +102,8 @@ engine::HttpHandle AWEB::download(const std::string& url, Callback callback, boo
   }
   if (!engine::is_http_open()) {
     alib::console("AWEB: no HTTP client is open; " + url + " fails");
-    callback(0, std::monostate{});
+    // Still never from inside download: the caller may not be ready for its answer yet.
+    alib::ATween::newTimer(1, [cb = std::move(callback)] { cb(0, std::monostate{}); })->retain();
     return {};
   }
   auto once = std::make_shared<Callback>(std::move(callback));

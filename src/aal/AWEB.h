@@ -37,8 +37,8 @@ class AWEB {
 
   static AWEB* ins;
 
-  // Starts a GET and returns its handle at once (an empty handle when the address is refused:
-  // the callback then still runs once, from the next poll, with status 0 and none).
+  // Starts a GET and returns its handle at once. A refused address, or no open HTTP client,
+  // still runs the callback once, later (next poll or next frame), with status 0 and none.
   // bust: appends the current time in whole seconds ("?T", or "&T" when the address has a
   // query) so that no cached copy answers. The answer is a picture when the address as given
   // contains ".png" or ".jpg", a text otherwise.

@@ -224,6 +224,25 @@ TEST_F(Render, NineSliceKeepsBordersAndStretchesTheCentre) {
   }
 }
 
+TEST_F(Render, NineSliceTakesAnotherImage) {
+  auto n = NineSliceSprite::create_with_frame(SpriteFrame::create_whole(texture(solid_image(12, 12, kRed))),
+                                              {4, 4, 4, 4});
+  n->set_content_size({40, 30});
+  // A new image resets the box to its own size and keeps the centre inside it.
+  n->set_sprite_frame(SpriteFrame::create_whole(texture(solid_image(6, 8, kGreen))), {2, 2, 10, 10});
+  EXPECT_EQ(n->content_size(), (Size{6, 8}));
+  EXPECT_EQ(n->centre_rect().width, 4);
+  EXPECT_EQ(n->centre_rect().height, 6);
+  n->set_anchor({0.5f, 0.5f});
+  n->set_position(32, 32);
+  scene->add_child(n);
+  EXPECT_TRUE(is(at(frame(), 32, 32), kGreen));
+  // A file that cannot be loaded leaves the sprite empty rather than showing the old image.
+  EXPECT_FALSE(n->set_file("no/such/picture.png", {1, 1, 1, 1}));
+  EXPECT_EQ(n->content_size(), (Size{0, 0}));
+  EXPECT_TRUE(is_black(at(frame(), 32, 32)));
+}
+
 TEST_F(Render, RotatedSheetFramesShowUpright) {
   // An 8 × 4 sheet holding a 4 × 8 frame turned clockwise: its top (red) lies on the right.
   Image sheet = solid_image(8, 4, kBlue);

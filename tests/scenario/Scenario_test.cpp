@@ -39,7 +39,7 @@ class Scenario : public ::testing::Test {
   // Runs the game headless at the 720 class in English with the script.
   Outcome play(const std::string& script, std::vector<std::string> extra = {}) {
     std::ofstream(dir / "s.txt") << script;
-    std::string cmd = std::string(FELT_UI_BIN) +
+    std::string cmd = std::string(FELT_BIN) +
                       " --headless --mute --locale en --window 1280x720 --data-dir " +
                       (dir / "data").string() + " --script " + (dir / "s.txt").string();
     for (const std::string& a : extra) cmd += " " + a;
@@ -232,7 +232,7 @@ TEST_F(Scenario, BrokenBootFilesStopWithAMessageAndAStatus) {
 
 TEST_F(Scenario, FramesRunOutAndTheArchiveIsSaved) {
   std::ofstream(dir / "s.txt") << "";
-  std::string cmd = std::string(FELT_UI_BIN) + " --headless --mute --frames 30 --data-dir " +
+  std::string cmd = std::string(FELT_BIN) + " --headless --mute --frames 30 --data-dir " +
                     (dir / "data").string() + " > " + (dir / "out.txt").string() + " 2>&1";
   int raw = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << readFile(dir / "out.txt");

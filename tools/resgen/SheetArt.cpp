@@ -1205,6 +1205,12 @@ std::vector<FrameDef> sheet_frames() {
     set(cr, pal::white);
     cairo_fill(cr);
   });
+  add("black", 12, 12, "solid black square: the dimming cover of dialogs and the backing of toasts",
+      [](cairo_t* cr, const Fonts&) {
+        cairo_rectangle(cr, 0, 0, 12, 12);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_fill(cr);
+      });
   return f;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Decoding of downloaded pictures (PNG, JPEG and the other formats stb_image reads) into the
+// Decoding of downloaded pictures (PNG and JPEG) into the
 // RGBA of an HttpImage. Textures are made elsewhere from that.
 
 #include <cstdint>

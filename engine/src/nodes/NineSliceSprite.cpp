@@ -32,6 +32,18 @@ std::shared_ptr<NineSliceSprite> NineSliceSprite::create_with_frame(std::shared_
   return n;
 }
 
+bool NineSliceSprite::set_file(const std::string& path, Rect centre) {
+  auto tex = TextureCache::instance().load_texture(path);
+  set_sprite_frame(tex ? SpriteFrame::create_whole(tex) : nullptr, centre);
+  return tex != nullptr;
+}
+
+void NineSliceSprite::set_sprite_frame(std::shared_ptr<SpriteFrame> frame, Rect centre) {
+  frame_ = std::move(frame);
+  set_content_size(original_size());
+  set_centre_rect(centre);
+}
+
 Size NineSliceSprite::original_size() const {
   return frame_ ? Size{frame_->rect.width, frame_->rect.height} : Size{};
 }

@@ -1,0 +1,127 @@
+#include "image/ImageDecoder.h"
+
+#include <turbojpeg.h>
+
+#include <climits>
+#include <cstring>
+
+// Third-party code: its own warnings are not ours to fix.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace engine::detail {
+namespace {
+
+bool is_jpeg(std::span<const std::uint8_t> b) {
+  return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
+
+bool is_png(std::span<const std::uint8_t> b) {
+  static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return b.size() >= 8 && std::memcmp(b.data(), sig, 8) == 0;
+}
+
+// stb_image trusts the length of each chunk and grows its buffer to fit before it sees whether
+// the bytes are there, so a few hundred hostile bytes can ask for gigabytes. Every chunk must lie
+// inside the data we hold.
+bool png_chunks_fit(std::span<const std::uint8_t> b) {
+  std::size_t at = 8;
+  while (at + 12 <= b.size()) {
+    const std::uint32_t len = (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+                              (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
+    if (len > b.size() - at - 12) return false;
+    if (std::memcmp(b.data() + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + static_cast<std::size_t>(len);
+  }
+  return false;
+}
+
+bool size_ok(int w, int h, std::string& error) {
+  if (w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide) return true;
+  error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is out of range";
+  return false;
+}
+
+bool decode_png(std::span<const std::uint8_t> bytes, Image& image, std::string& error) {
+  if (!png_chunks_fit(bytes)) {
+    error = "PNG chunks run past the end of the data";
+    return false;
+  }
+  const int size = static_cast<int>(bytes.size());
+  int w = 0, h = 0, comp = 0;
+  // The header is checked first: a hostile one could otherwise ask for gigabytes.
+  if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &comp)) {
+    error = stbi_failure_reason() ? stbi_failure_reason() : "broken PNG";
+    return false;
+  }
+  if (!size_ok(w, h, error)) return false;
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &comp, 4);
+  if (!pixels) {
+    error = stbi_failure_reason() ? stbi_failure_reason() : "broken PNG";
+    return false;
+  }
+  image.width = w;
+  image.height = h;
+  image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(pixels);
+  return true;
+}
+
+bool decode_jpeg(std::span<const std::uint8_t> bytes, Image& image, std::string& error) {
+  tjhandle tj = tjInitDecompress();
+  if (!tj) {
+    error = "JPEG decoder unavailable";
+    return false;
+  }
+  int w = 0, h = 0, subsampling = 0, colorspace = 0;
+  bool ok = tjDecompressHeader3(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), &w, &h,
+                                &subsampling, &colorspace) == 0;
+  if (!ok) {
+    error = tjGetErrorStr2(tj);
+  } else if ((ok = size_ok(w, h, error))) {
+    image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    // Warnings (a truncated but readable file) still give a picture; errors do not.
+    const int rc = tjDecompress2(tj, bytes.data(), static_cast<unsigned long>(bytes.size()),
+                                 image.rgba.data(), w, 0, h, TJPF_RGBA, TJFLAG_ACCURATEDCT);
+    ok = rc == 0 || tjGetErrorCode(tj) == TJERR_WARNING;
+    if (ok) {
+      image.width = w;
+      image.height = h;
+    } else {
+      error = tjGetErrorStr2(tj);
+    }
+  }
+  tjDestroy(tj);
+  if (!ok) image = {};
+  return ok;
+}
+
+}  // namespace
+
+bool decode_picture(std::span<const std::uint8_t> bytes, Image& image, std::string& error) {
+  image = {};
+  if (bytes.empty()) {
+    error = "empty data";
+    return false;
+  }
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    error = "data too large";
+    return false;
+  }
+  if (is_png(bytes)) return decode_png(bytes, image, error);
+  if (is_jpeg(bytes)) return decode_jpeg(bytes, image, error);
+  error = "neither a PNG nor a JPEG picture";
+  return false;
+}
+
+}  // namespace engine::detail
