@@ -11,6 +11,7 @@
 #include "aui/Button.h"
 #include "boot/ATouchEvent.h"
 #include "engine/Application.h"
+#include "ex/view_/Menu.h"
 #include "ex/w_part/BallMoveBoard.h"
 #include "ex/w_part/BallView.h"
 #include "ex/w_part/Cue.h"
@@ -76,7 +77,7 @@ bool AimDriver::load(const std::string& path, std::string* error) {
   static const char* known[] = {"table",       "only",       "place",        "aim",        "curve",
                                 "free-length", "relative",   "ball-in-hand", "press",      "move",
                                 "release",     "drag",       "press-on",     "release-on", "frames",
-                                "wait-static", "screenshot", "report"};
+                                "wait-static", "screenshot", "report",       "key"};
   std::string text;
   int no = 0;
   while (std::getline(in, text)) {
@@ -239,6 +240,20 @@ bool AimDriver::run(const Line& l) {
     }
     return true;
   }
+  if (l.name == "key") {
+    if (!need(1)) return fail(l, "needs a key name");
+    using Key = ex::world_::WorldCtrl::Key;
+    const std::string& k = l.args[0];
+    const Key key = k == "left"    ? Key::Left
+                    : k == "right" ? Key::Right
+                    : k == "up"    ? Key::Up
+                    : k == "down"  ? Key::Down
+                                   : Key::Escape;
+    if (k != "left" && k != "right" && k != "up" && k != "down" && k != "escape")
+      return fail(l, "unknown key " + k);
+    ctrl.onKeyDown(key);
+    return true;
+  }
   if (l.name == "ball-in-hand") {
     ctrl.cue().set_visible(false);
     ctrl.ballMoveBoard().setBy(pool.get_cueBall());
@@ -268,6 +283,10 @@ bool AimDriver::run(const Line& l) {
     r["cueAt"] = pointJson(cue.get_position());
     r["powerPicture"] = ctrl.power().get_field("_cueBody")->get_y() / S;
     r["ghost"] = pointJson(ctrl._cueLine->get_drawn().ghost);
+    bool menu = false;
+    for (int i = 0; i < game::Game::hud->get_num_children(); ++i)
+      menu = menu || dynamic_cast<ex::view_::Menu*>(game::Game::hud->get_child_at(i).get()) != nullptr;
+    r["menuShown"] = menu;
     std::ofstream(l.args[0]) << r.dump(1) << "\n";
     return true;
   }

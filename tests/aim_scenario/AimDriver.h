@@ -13,6 +13,7 @@
 //   press X Y | move X Y | release X Y   one touch phase at a game point
 //   drag X1 Y1 X2 Y2 N         press, N moves over N frames, release (game points)
 //   press-on NAME / release-on NAME   a touch at the centre of a panel child (e.g. _cueLineX)
+//   key left|right|up|down|escape   a desktop key, as the host would pass it to the panel
 //   frames N                   lets N frames pass
 //   wait-static [N]            waits until the balls rest (at most N frames, 3000)
 //   screenshot FILE            the current frame as PNG (skipped headless)

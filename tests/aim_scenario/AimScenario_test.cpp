@@ -126,6 +126,17 @@ TEST_F(AimScenario, TheCurveRuleAndTheBallInHandFollowTheFinger) {
   EXPECT_LT(y, 900 - 24);
 }
 
+TEST_F(AimScenario, DesktopKeysTurnTheCueAndEscapeOpensTheMenu) {
+  const std::string script =
+      std::string(SETUP) + "aim 1200 486\nkey right\nkey right\nkey left\nkey down\nreport " +
+      file("keys.json") + "\nkey escape\nframes 20\nreport " + file("menu.json") + "\n";
+  ASSERT_EQ(play(script), 0) << out;
+  const auto keys = report("keys.json");
+  EXPECT_NEAR(keys["rotation"].get<double>(), -180 + 0.1 + 1.0, 1e-6);
+  EXPECT_FALSE(keys["menuShown"].get<bool>());
+  EXPECT_TRUE(report("menu.json")["menuShown"].get<bool>());
+}
+
 TEST_F(AimScenario, TheGuideAtEveryClass) {
   if (std::getenv("FELT_AIM_NO_PICTURES")) GTEST_SKIP() << "pictures switched off";
   for (const char* cls : {"1080", "720", "540"}) {
