@@ -143,7 +143,7 @@ TEST_F(AimScenario, TheGuideAtEveryClass) {
     const std::string p = std::string(cls);
     const std::string size = p == "1080" ? "1920x1080" : p == "720" ? "1280x720" : "960x540";
     const std::string script =
-        std::string(SETUP) + "aim 1200 300\nframes 2\nscreenshot " + file("ball_" + p + ".png") +
+        std::string(SETUP) + "aim 1190 334\nframes 2\nscreenshot " + file("ball_" + p + ".png") +
         "\naim 1700 486\nframes 2\nscreenshot " + file("cushion_" + p + ".png") +
         "\naim 1200 300\ncurve 20\nframes 2\nscreenshot " + file("curve_" + p + ".png") +
         "\ncurve 0\nfree-length\nframes 12\nscreenshot " + file("free_" + p + ".png") +
