@@ -16,6 +16,7 @@
 #include "ex/view_/SelectLanguage.h"
 #include "ex/view_/SelectLanguageItem.h"
 #include "ex/view_/Share.h"
+#include "ex/world_/WorldExports.h"
 
 namespace boot {
 namespace {
@@ -47,6 +48,7 @@ void fillExports() {
   fill("ex.view_.SelectLanguage", exportOf<ex::view_::SelectLanguage>());
   fill("ex.view_.SelectLanguageItem", exportOf<ex::view_::SelectLanguageItem>());
   fill("ex.view_.Share", exportOf<ex::view_::Share>());
+  ex::world_::fillWorldExports();
 }
 
 }  // namespace boot

@@ -116,8 +116,9 @@ int run_game(const Options& o, aal::HostBridge* host) {
   };
   const std::string scriptPath = fromLaunch(o.script), screenshotPath = fromLaunch(o.screenshot);
   engine::set_resource_root(res);
-  engine::Label::set_default_fonts(
-      {(res / "font/DejaVuSans.ttf").string(), (res / "font/DroidSansFallbackFull.ttf").string()});
+  engine::Label::set_default_fonts({(res / "font/DejaVuSans.ttf").string(),
+                                    (res / "font/DroidSansFallbackFull.ttf").string(),
+                                    (res / "font/NanumGothic.ttf").string()});
 
   engine::AppConfig config;
   config.width = o.window_width;

@@ -16,6 +16,7 @@
 #include "alib/Json.h"
 #include "aui/Button.h"
 #include "engine/Application.h"
+#include "ex/world_/WorldScript.h"
 #include "game/Game.h"
 #include "game/Hud.h"
 #include "game/Stage.h"
@@ -113,6 +114,15 @@ std::optional<ScriptDriver> ScriptDriver::parse(const std::string& text, const s
       if (c.name == s.name) syntax = &s;
     auto where = fileName + ":" + std::to_string(n) + ": ";
     if (!syntax) {
+      // The table world brings commands of its own (shot ...).
+      if (std::optional<int> n = ex::world_::WorldScript::argumentsOf(c.name)) {
+        if (static_cast<int>(c.args.size()) < *n) {
+          if (error) *error = where + c.name + " needs " + std::to_string(*n) + " argument(s)";
+          return std::nullopt;
+        }
+        d._commands.push_back(std::move(c));
+        continue;
+      }
       if (error) *error = where + "unknown command '" + c.name + "'";
       return std::nullopt;
     }
@@ -262,6 +272,10 @@ bool ScriptDriver::run(const Command& c) {
     game::Game::hud->show(view);
     return true;
   }
+  if (ex::world_::WorldScript::argumentsOf(c.name)) {
+    if (std::optional<std::string> why = ex::world_::WorldScript::run(c.name, c.args)) return fail(c, *why);
+    return true;
+  }
   return fail(c, "unknown command");
 }
 
@@ -338,6 +352,7 @@ nlohmann::json ScriptDriver::dumpTree(const aal::AGL_Node& node) {
   j["height"] = node.get_height();
   j["visible"] = node.get_visible();
   j["alpha"] = node.get_alpha();
+  ex::world_::WorldScript::addDumpKeys(node, j);
   if (auto* t = dynamic_cast<const aal::AGL_Text*>(&node)) j["text"] = t->get_value();
   j["children"] = nlohmann::json::array();
   for (const aal::NodePtr& c : node._myChildren) j["children"].push_back(dumpTree(*c));

@@ -60,7 +60,7 @@ TEST_P(GeneratorInput, StopsWithOneLineAndKeepsTheOldTree) {
   o.out = base / "out";
   o.resources = base / "resources";
   o.content = base / "content";
-  o.fontSans = o.fontBold = o.fontCjk = "unused.ttf";
+  o.fontSans = o.fontBold = o.fontCjk = o.fontHangul = "unused.ttf";
   std::string error = resgen::generate(o);
   EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << error;

@@ -45,6 +45,7 @@ TEST(ResTree, EveryNamedFileExistsInItsFormat) {
       {"font/DejaVuSans.ttf", std::string("\0\1\0\0", 4)},
       {"font/DejaVuSans-Bold.ttf", std::string("\0\1\0\0", 4)},
       {"font/DroidSansFallbackFull.ttf", std::string("\0\1\0\0", 4)},
+      {"font/NanumGothic.ttf", std::string("\0\1\0\0", 4)},
   };
   for (const char* s : {"bgm/1", "bgm/end_win", "bgm/end_lose", "comm/click", "game/rack", "game/pocket",
                         "game/cue_collision", "game/ball_collision", "game/ball_collision_2",

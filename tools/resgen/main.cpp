@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
       o.fontBold = v;
     else if (a == "--font-cjk")
       o.fontCjk = v;
+    else if (a == "--font-hangul")
+      o.fontHangul = v;
     else if (a == "--frames-md")
       o.framesMd = v;
     else if (a == "--threads")
@@ -44,8 +46,8 @@ int main(int argc, char** argv) {
     }
   }
   if (o.out.empty() || o.resources.empty() || o.content.empty() || o.fontSans.empty() || o.fontBold.empty() ||
-      o.fontCjk.empty()) {
-    std::fprintf(stderr, "felt-resgen: --out, --resources, --content and the three fonts are required\n");
+      o.fontCjk.empty() || o.fontHangul.empty()) {
+    std::fprintf(stderr, "felt-resgen: --out, --resources, --content and the four fonts are required\n");
     return 2;
   }
   std::string error = resgen::generate(o);

@@ -13,7 +13,8 @@ namespace engine {
 namespace {
 
 std::vector<std::string> g_default_fonts = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                            "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
+                                            "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                                            "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"};
 
 // UTF-8 to code points; malformed sequences become U+FFFD.
 std::vector<uint32_t> decode_utf8(const std::string& s) {
