@@ -16,6 +16,7 @@ int ComputerRules::ballKind(int no) {
 
 ShotVerdict ComputerRules::judge(const ShotFacts& f) {
   ShotVerdict v;
+  v.shooter = f.shooter;
   v.shotKind = f.shotKind;
   v.credited = f.credited;
   const int me = f.shooter;

@@ -28,6 +28,8 @@ struct ShotFacts {
 };
 
 struct ShotVerdict {
+  // The participant who shot.
+  int shooter = 0;
   bool groupsGivenNow = false;
   std::array<int, 2> shotKind{-1, -1};
   // (ball number, participant index) for each ball credited, in pocketing order.

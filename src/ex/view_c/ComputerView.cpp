@@ -1,0 +1,279 @@
+#include "ex/view_c/ComputerView.h"
+
+#include <algorithm>
+
+#include "aal/AGL_Image.h"
+#include "aal/AHB.h"
+#include "alib/ATween.h"
+#include "alib/Language.h"
+#include "aui/Toast.h"
+#include "ex/view_c/ComputerEnd.h"
+#include "ex/view_c/ComputerLaunch.h"
+#include "ex/view_c/ComputerUI.h"
+#include "ex/w_part/BallMoveBoard.h"
+#include "ex/w_part/CueLine.h"
+#include "ex/world_/WorldCtrl.h"
+#include "game/Conf.h"
+#include "game/Def.h"
+#include "game/G.h"
+#include "game/Game.h"
+#include "model/LayoutBuilder.h"
+
+namespace ex::view_c {
+
+using game::Def;
+using world_::WorldBody;
+
+namespace {
+constexpr double FOUL_TOAST_MS = 3000;
+}
+
+ComputerView::ComputerView(const std::string& /*layoutName*/) : WorldView("") {
+  cname = "ComputerView";
+  const double S = game::Game::S;
+  auto bg = std::make_shared<aal::AGL_Image>();
+  bg->set_src("image_file/{p}/wallpaper_2.jpg");
+  bg->set_scale(game::Game::W / std::max(1.0, bg->get_localBox().width),
+                game::Game::H / std::max(1.0, bg->get_localBox().height));
+  add_child(bg);
+  bind_field("_bg", bg);
+  _body = std::make_shared<WorldBody>();
+  // The table picture is 1800 x 972 design units; below the head bars, centred across.
+  _body->set_position2((game::Game::W - 1800 * S) / 2,
+                       std::max(100 * S, (game::Game::H - 972 * S) / 2 + 40 * S));
+  add_child(_body);
+  bind_field("_body", _body);
+  _ui = std::make_shared<ComputerUI>();
+  add_child(_ui);
+  bind_field("_ui", _ui);
+}
+
+aal::AGL_Node* ComputerView::get_ui() {
+  return _ui.get();
+}
+
+aal::AGL_Node* ComputerView::get_ctrl() {
+  return _ctrl.get();
+}
+
+world_::CueControls* ComputerView::get_cue() {
+  if (_ctrl) return _ctrl.get();
+  return WorldView::get_cue();
+}
+
+int ComputerView::levelOf(int difficulty) {
+  const nlohmann::json& v = game::Conf::getLocal("computer.AIs." + std::to_string(difficulty));
+  if (v.is_number()) return std::clamp(static_cast<int>(v.get<double>()), 1, 100);
+  static constexpr int FALLBACK[] = {35, 65, 92};
+  return FALLBACK[std::clamp(difficulty, 0, 2)];
+}
+
+void ComputerView::init() {
+  if (const auto& v = game::Conf::getLocal("computer.lineScale"); v.is_number())
+    w_part::CueLine::lineScale = v.get<double>();
+  if (const auto& v = game::Conf::getLocal("computer.PoolFrameScale"); v.is_number())
+    game::Conf::POOL_FRAME_SCALE = v.get<double>();
+  WorldView::init();
+  if (aal::AHB::ins) aal::AHB::ins->statIt("GAME", "PLAY", "ComputerView");
+  if (autoplayLevel > 0) {
+    startWithDifficulty(2);
+    return;
+  }
+  if (_ctrl) _ctrl->set_enabled(false);
+  _body->set_enabled(false);
+  auto launch = std::make_shared<ComputerLaunch>();
+  launch->set_position2(_body->get_x(), _body->get_y());
+  launch->set_camera_bit(game::G::CAMERA_4D);
+  add_child(launch);
+}
+
+void ComputerView::initUi() {
+  _ui->init();
+  _ui->listenButtons();
+}
+
+void ComputerView::initCtrl() {
+  _ctrl = std::make_shared<world_::WorldCtrl>();
+  _ctrl->set_position2(_body->get_x(), _body->get_y());
+  add_child(_ctrl);
+  bind_field("_ctrl", _ctrl);
+  _ctrl->init();
+}
+
+void ComputerView::startWithDifficulty(int difficulty) {
+  if (model->players.size() < 2) return;
+  model->players[1]->set_AI(levelOf(difficulty));
+  if (autoplayLevel > 0) model->players[0]->set_AI(autoplayLevel);
+  // The turn began before the level was known; now it can go on.
+  onTurnTo(*model->curPlayer);
+}
+
+std::vector<world_::WorldView::PlayerPtr> ComputerView::createPlayers() {
+  std::vector<PlayerPtr> out;
+  auto me = std::make_shared<world_::WorldPlayer>();
+  if (game::G::player && game::G::player->model) {
+    me->model = game::G::player->model;
+  } else {
+    me->model = std::make_shared<nlohmann::json>(nlohmann::json::object());
+  }
+  out.push_back(me);
+  auto com = std::make_shared<world_::WorldPlayer>();
+  com->model =
+      std::make_shared<nlohmann::json>(nlohmann::json{{"uname", alib::Language::id(2002).value_or("")}});
+  out.push_back(com);
+  return out;
+}
+
+std::shared_ptr<model::Layout> ComputerView::createLayout() {
+  auto rack = std::make_shared<model::Layout>();
+  rack->set_itemPoints(
+      model::LayoutBuilder::newDefaultLayout8(WorldBody::DL, WorldBody::DT, WorldBody::DW, WorldBody::DH));
+  return rack;
+}
+
+bool ComputerView::shotCueBall() {
+  const bool made = WorldView::shotCueBall();
+  if (made && model->curPlayer && model->curPlayer->get_isMe()) ++_ui->_cShot;
+  return made;
+}
+
+void ComputerView::showFoulToast(const world_::WorldPlayer& player, int foul) const {
+  aui::Toast::show(player.getFoulDescribe(foul), FOUL_TOAST_MS, 2, 4);
+}
+
+std::vector<world_::WorldView::BallPtr> ComputerView::userTargets() const {
+  std::vector<BallPtr> out;
+  auto me = model->get_myPlayer();
+  if (!me || me->shotKind < 0 || me->shotKind > 1) return out;
+  for (const auto& b : _pool->ballsOnTable)
+    if (b->no != 0 && b->no != 8 && b->get_kind() == me->shotKind) out.push_back(b);
+  if (out.empty())
+    if (auto eight = _pool->get_eightBall();
+        eight &&
+        std::find(_pool->ballsOnTable.begin(), _pool->ballsOnTable.end(), eight) != _pool->ballsOnTable.end())
+      out.push_back(eight);
+  return out;
+}
+
+void ComputerView::goOnTurn() {
+  if (!model->curPlayer || model->state == Def::STATE::GAME_OVER) return;
+  // No shot before the difficulty is chosen.
+  if (model->players.size() < 2 || !model->players[1]->get_isAI()) return;
+  if (model->curPlayer->get_isAI()) {
+    com_operateBy(0);
+  } else {
+    showHalos(userTargets(), 9);
+  }
+}
+
+void ComputerView::onTurnTo(world_::WorldPlayer& player) {
+  _ui->pointTo(_ui->getHeadIndexBy(&player));
+  const int foul = lastFoul;
+  lastFoul = Def::FOUL::NONE;
+  auto cue = _pool->get_cueBall();
+  if (foul != Def::FOUL::NONE && cue) {
+    if (!_pool->hasBallCollision) {
+      // Nothing was touched yet: the break is simply taken again from its spot.
+      double x = 0, y = 0;
+      if (auto rack = createLayout(); rack && rack->getStartSpot(x, y))
+        _pool->placeBall(cue, x * game::Game::S, y * game::Game::S, 0);
+      onCompletePlaceBall(cue);
+      return;
+    }
+    if (model->lastPlayer) showFoulToast(*model->lastPlayer, foul);
+    if (player.get_isAI()) {
+      cue->w2v_sync = false;
+      com_operateBy(2);
+    } else {
+      _pool->placeBall(cue, WorldBody::DL + WorldBody::DW / 2, WorldBody::DT + WorldBody::DH / 2, 0);
+      if (_ctrl) _ctrl->ballMoveBoard().setBy(cue);
+      const bool mine = model->isMyTurn;
+      if (_ctrl) _ctrl->set_enabled(mine);
+      _body->set_enabled(mine);
+    }
+    return;
+  }
+  WorldView::onTurnTo(player);
+  goOnTurn();
+}
+
+void ComputerView::onCompletePlaceBall(const BallPtr& ball) {
+  WorldView::onCompletePlaceBall(ball);
+  goOnTurn();
+}
+
+ShotFacts ComputerView::collectShotFacts() const {
+  ShotFacts f;
+  const auto& players = model->players;
+  for (size_t i = 0; i < 2 && i < players.size(); ++i) {
+    if (players[i] == model->curPlayer) f.shooter = static_cast<int>(i);
+    f.shotKind[i] = players[i]->shotKind;
+    f.credited[i] = static_cast<int>(players[i]->ballPots.size());
+  }
+  f.openBall = _pool->openBall;
+  for (const auto& b : _cueShotResult.ballPots) f.pots.push_back(b->no);
+  if (!_cueShotResult.ballCollisions.empty() && _cueShotResult.ballCollisions.front()->ballB)
+    f.firstHit = _cueShotResult.ballCollisions.front()->ballB->no;
+  return f;
+}
+
+void ComputerView::applyVerdict(const ShotVerdict& v) {
+  auto& players = model->players;
+  if (players.size() < 2) return;
+  const auto shooter = players[static_cast<size_t>(v.shooter)];
+  if (v.groupsGivenNow) {
+    _pool->openBall = true;
+    for (size_t i = 0; i < 2; ++i) {
+      players[i]->shotKind = v.shotKind[i];
+      _ui->headBars[i]->update();
+    }
+  }
+  for (const auto& [no, to] : v.credits) {
+    auto ball = _pool->getBall(no);
+    if (!ball) continue;
+    const auto& p = players[static_cast<size_t>(to)];
+    p->ballPots.push_back(ball);
+    if (no != 8)
+      if (auto* bar = _ui->getHeadBarBy(p.get())) bar->shineBall(no);
+  }
+  _cueShotResult.foul = v.foul;
+  if (v.gameOver) {
+    const int reason = v.reason;
+    model->gameOver(true, players[static_cast<size_t>(v.winner)], reason ? &reason : nullptr);
+    return;
+  }
+  if (v.foul != Def::FOUL::NONE) {
+    ++shooter->numFouls;
+    if (shooter->get_isMe()) ++_ui->_cFoul;
+  }
+  lastFoul = v.foul;
+  _cueShotResult.ballPots.clear();
+  model->turnTo(players[static_cast<size_t>(v.next)]);
+}
+
+void ComputerView::onEnterStatic() {
+  if (model->state == Def::STATE::GAME_OVER || !model->curPlayer) return;
+  ShotFacts facts = collectShotFacts();
+  ShotVerdict verdict = ComputerRules::judge(facts);
+  applyVerdict(verdict);
+}
+
+void ComputerView::onGameOver(const int* foul) {
+  WorldView::onGameOver(foul);
+  if (aal::AHB::ins) {
+    aal::AHB::ins->statIt("GAME", "END", "ComputerView", getGameTimeMs());
+    aal::AHB::ins->statIt("ComputerView", isMyWin ? "END_WIN" : "END_LOSE", "");
+  }
+  ComputerEnd end(isMyWin, _ui->_cShot, _ui->_cFoul);
+  lastRecord = end.record;
+  end.show();
+  if (foul && *foul == Def::FOUL::POT_ERROR_8 && model->curPlayer) showFoulToast(*model->curPlayer, *foul);
+}
+
+void ComputerView::replay() {
+  if (!game::Game::ins) return;
+  game::Game::ins->popContentView(false, false);
+  game::Game::ins->pushContentView(std::make_shared<ComputerView>(), true, false);
+}
+
+}  // namespace ex::view_c

@@ -1,0 +1,78 @@
+// ComputerView: eight-ball against the computer. It holds the match rules on top of the world
+// view's shot cycle: the user breaks, the first object ball pocketed gives the groups, a foul
+// hands the opponent the cue ball, and the 8-ball ends the match. The rules themselves are
+// judged by ComputerRules; this view collects the facts of each shot and applies the verdict to
+// the participants, the head bars, the turn and the end screen.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ex/view_c/ComputerRecord.h"
+#include "ex/view_c/ComputerRules.h"
+#include "ex/world_/WorldBody.h"
+#include "ex/world_/WorldView.h"
+
+namespace ex::world_ {
+class WorldCtrl;
+}
+
+namespace ex::view_c {
+
+class ComputerUI;
+
+class ComputerView : public world_::WorldView {
+ public:
+  static constexpr const char* EXPORT = "ex.view_c.ComputerView";
+  explicit ComputerView(const std::string& layoutName = EXPORT);
+
+  world_::WorldBody* get_body() override { return _body.get(); }
+  aal::AGL_Node* get_ui() override;
+  aal::AGL_Node* get_ctrl() override;
+  world_::CueControls* get_cue() override;
+  ComputerUI* get_computerUI() const { return _ui.get(); }
+
+  void init() override;
+  std::vector<PlayerPtr> createPlayers() override;
+  std::shared_ptr<model::Layout> createLayout() override;
+  bool shotCueBall() override;
+  void onTurnTo(world_::WorldPlayer& player) override;
+  void onCompletePlaceBall(const BallPtr& ball) override;
+  void onEnterStatic() override;
+  void onGameOver(const int* foul) override;
+  void replay() override;
+
+  // The facts of the shot just played, and the verdict applied to the match: groups, credits,
+  // fouls, then the end of the match or the next turn.
+  ShotFacts collectShotFacts() const;
+  void applyVerdict(const ShotVerdict& verdict);
+
+  // The difficulty picked on the launch panel: 0 easy, 1 medium, 2 hard.
+  void startWithDifficulty(int difficulty);
+  // The configured accuracy of a difficulty, in percent.
+  static int levelOf(int difficulty);
+
+  // The foul of the shot that led to the current turn.
+  int lastFoul = 0;
+  // The record the end screen showed, once the match has ended.
+  ComputerRecord lastRecord;
+  // Set by --autoplay: the planner also plays the user's side, at this level.
+  static inline int autoplayLevel = 0;
+
+ protected:
+  void initUi() override;
+  void initCtrl() override;
+
+ private:
+  // The computer shoots, or the user's target balls get their halo.
+  void goOnTurn();
+  std::vector<BallPtr> userTargets() const;
+  void showFoulToast(const world_::WorldPlayer& player, int foul) const;
+
+  std::shared_ptr<world_::WorldBody> _body;
+  std::shared_ptr<ComputerUI> _ui;
+  std::shared_ptr<world_::WorldCtrl> _ctrl;
+};
+
+}  // namespace ex::view_c
