@@ -1,6 +1,7 @@
 // felt_computer: the desktop game with the computer match's classes in the registry, for the
 // computer match's scenarios and benches until the boot fills them itself. One more option:
-// --autoplay LEVEL lets the shot planner play the user's side too, at that accuracy (1 to 100).
+// --autoplay LEVEL lets the shot planner play the user's side too, at that accuracy (1 to 100);
+// --opponent LEVEL sets the computer's accuracy for it, --matches N ends the run after N matches.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,8 @@
 #include "host/DesktopHost.h"
 
 int main(int argc, char** argv) {
+  // --matches N: with --autoplay, the run ends once N matches have ended.
+  int matches = 0;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--autoplay") == 0) {
@@ -30,6 +33,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       ex::view_c::ComputerView::autoplayLevel = level;
+      ++i;
+    } else if (std::strcmp(argv[i], "--opponent") == 0 || std::strcmp(argv[i], "--matches") == 0) {
+      const bool opponent = argv[i][2] == 'o';
+      const int n = i + 1 < argc ? std::atoi(argv[i + 1]) : 0;
+      if (n < 1 || (opponent && n > 100)) {
+        std::fprintf(stderr, "felt_computer: %s needs a positive number%s\n", argv[i],
+                     opponent ? " up to 100" : "");
+        return 2;
+      }
+      (opponent ? ex::view_c::ComputerView::autoplayOpponent : matches) = n;
       ++i;
     } else {
       rest.push_back(argv[i]);
@@ -72,6 +85,7 @@ int main(int argc, char** argv) {
   options.on_close_requested = [&] { app_exit.request(); };
   options.should_exit = [&] {
     if (desktop->exit_requested()) app_exit.request();
+    if (matches > 0 && ex::view_c::ComputerView::matchesEnded >= matches) app_exit.request();
     return app_exit.poll();
   };
   desktop->set_frame_capture([]() -> std::optional<host::Pixels> {

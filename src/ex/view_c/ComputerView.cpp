@@ -1,10 +1,12 @@
 #include "ex/view_c/ComputerView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "aal/AGL_Image.h"
 #include "aal/AHB.h"
 #include "alib/ATween.h"
+#include "alib/Console.h"
 #include "alib/Language.h"
 #include "aui/Toast.h"
 #include "ex/view_c/ComputerEnd.h"
@@ -102,7 +104,8 @@ void ComputerView::initCtrl() {
 
 void ComputerView::startWithDifficulty(int difficulty) {
   if (model->players.size() < 2) return;
-  model->players[1]->set_AI(levelOf(difficulty));
+  model->players[1]->set_AI(autoplayLevel > 0 && autoplayOpponent > 0 ? autoplayOpponent
+                                                                      : levelOf(difficulty));
   if (autoplayLevel > 0) model->players[0]->set_AI(autoplayLevel);
   // The turn began before the level was known; now it can go on.
   onTurnTo(*model->curPlayer);
@@ -133,6 +136,10 @@ std::shared_ptr<model::Layout> ComputerView::createLayout() {
 
 bool ComputerView::shotCueBall() {
   const bool made = WorldView::shotCueBall();
+  if (made) {
+    _shotMade = true;
+    ++_matchShots;
+  }
   if (made && model->curPlayer && model->curPlayer->get_isMe()) ++_ui->_cShot;
   return made;
 }
@@ -161,12 +168,54 @@ void ComputerView::goOnTurn() {
   if (model->players.size() < 2 || !model->players[1]->get_isAI()) return;
   if (model->curPlayer->get_isAI()) {
     com_operateBy(0);
+    guardComputerTurn();
   } else {
     showHalos(userTargets(), 9);
   }
 }
 
+void ComputerView::guardComputerTurn() {
+  const int serial = _turnSerial;
+  std::weak_ptr<aal::AGL_Node> self = weak_from_this();
+  // The planned shot comes within two seconds; allow it a margin.
+  alib::ATween::newTimer(Def::ms_1500 * 2, [self, serial] {
+    auto view = std::static_pointer_cast<ComputerView>(self.lock());
+    if (!view || view->_turnSerial != serial || view->_shotMade) return;
+    if (view->model->state == Def::STATE::GAME_OVER) return;
+    alib::console("ComputerView: no planned shot; the computer plays the nearest ball");
+    view->shootNearest();
+  });
+}
+
+void ComputerView::shootNearest() {
+  auto cue = _pool->get_cueBall();
+  world_::CueControls* controls = get_cue();
+  if (!cue || !controls) return;
+  BallPtr best;
+  double bestD = 0;
+  for (const auto& b : _pool->ballsOnTable) {
+    if (b->no == 0) continue;
+    const double dx = b->get_x() - cue->get_x(), dy = b->get_y() - cue->get_y();
+    const double d = dx * dx + dy * dy;
+    if (!best || d < bestD) {
+      best = b;
+      bestD = d;
+    }
+  }
+  double dx = 1, dy = 0;
+  if (best) {
+    dx = best->get_x() - cue->get_x();
+    dy = best->get_y() - cue->get_y();
+  }
+  const double len = std::hypot(dx, dy);
+  if (len > 0) controls->toRotation(dx / len, dy / len);
+  controls->set_power(0.5);
+  shotCueBall();
+}
+
 void ComputerView::onTurnTo(world_::WorldPlayer& player) {
+  ++_turnSerial;
+  _shotMade = false;
   _ui->pointTo(_ui->getHeadIndexBy(&player));
   const int foul = lastFoul;
   lastFoul = Def::FOUL::NONE;
@@ -255,6 +304,13 @@ void ComputerView::onEnterStatic() {
   if (model->state == Def::STATE::GAME_OVER || !model->curPlayer) return;
   ShotFacts facts = collectShotFacts();
   ShotVerdict verdict = ComputerRules::judge(facts);
+  // One line per shot for the benches: shooter, its level, balls credited to it, the foul.
+  int own = 0;
+  for (const auto& [no, to] : verdict.credits)
+    if (to == facts.shooter) ++own;
+  alib::console("COMPUTER-SHOT," + std::to_string(facts.shooter) + "," +
+                std::to_string(model->curPlayer->get_AI()) + "," + std::to_string(own) + "," +
+                std::to_string(verdict.foul));
   applyVerdict(verdict);
 }
 
@@ -266,6 +322,20 @@ void ComputerView::onGameOver(const int* foul) {
   }
   ComputerEnd end(isMyWin, _ui->_cShot, _ui->_cFoul);
   lastRecord = end.record;
+  ++matchesEnded;
+  int fouls[2] = {0, 0};
+  for (size_t i = 0; i < 2 && i < model->players.size(); ++i) fouls[i] = model->players[i]->numFouls;
+  alib::console("COMPUTER-END," + std::string(isMyWin ? "0" : "1") + "," + std::to_string(foul ? *foul : 0) +
+                "," + std::to_string(_matchShots) + "," + std::to_string(fouls[0]) + "," +
+                std::to_string(fouls[1]));
+  if (autoplayLevel > 0) {
+    // Unattended: no end screen; the next match starts after a moment.
+    std::weak_ptr<aal::AGL_Node> self = weak_from_this();
+    alib::ATween::newTimer(Def::ms_500, [self] {
+      if (auto view = std::static_pointer_cast<ComputerView>(self.lock())) view->replay();
+    });
+    return;
+  }
   end.show();
   if (foul && *foul == Def::FOUL::POT_ERROR_8 && model->curPlayer) showFoulToast(*model->curPlayer, *foul);
 }

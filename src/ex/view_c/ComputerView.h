@@ -59,6 +59,10 @@ class ComputerView : public world_::WorldView {
   ComputerRecord lastRecord;
   // Set by --autoplay: the planner also plays the user's side, at this level.
   static inline int autoplayLevel = 0;
+  // The computer's level in autoplay (0: the hard difficulty's).
+  static inline int autoplayOpponent = 0;
+  // Matches ended since the program started; an autoplayed match starts the next on its own.
+  static inline int matchesEnded = 0;
 
  protected:
   void initUi() override;
@@ -69,6 +73,14 @@ class ComputerView : public world_::WorldView {
   void goOnTurn();
   std::vector<BallPtr> userTargets() const;
   void showFoulToast(const world_::WorldPlayer& player, int foul) const;
+  // A computer turn whose planned shot never came (the planner found no angle) gets a plain
+  // shot at the nearest ball, so a match can never stall.
+  void guardComputerTurn();
+  void shootNearest();
+
+  int _turnSerial = 0;
+  bool _shotMade = false;
+  int _matchShots = 0;
 
   std::shared_ptr<world_::WorldBody> _body;
   std::shared_ptr<ComputerUI> _ui;

@@ -1,0 +1,100 @@
+// The computer match in the real game, headless: the home screen's button opens the launch
+// panel, a difficulty starts the match, and unattended matches (the planner on both sides) each
+// come to an end with their record written.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
+  return out;
+}
+
+class ComputerScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("felt-computer-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Outcome play(const std::string& script, const std::string& extra = {}) {
+    std::ofstream(dir / "s.txt") << script;
+    std::string cmd = std::string(FELT_COMPUTER_BIN) +
+                      " --headless --mute --locale en --window 1280x720 --data-dir " +
+                      (dir / "data").string() + " --script " + (dir / "s.txt").string() + " " + extra +
+                      " > " + (dir / "out.txt").string() + " 2>&1";
+    Outcome r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readFile(dir / "out.txt");
+    return r;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(ComputerScenario, HomeButtonOpensTheLaunchPanelWithThreeDifficulties) {
+  Outcome r = play(
+      "frames 10\n"
+      "tap _computerMode\n"
+      "frames 30\n"
+      "tap _close\n"
+      "frames 10\n"
+      "expect-text _easy Easy\n"
+      "expect-text _medium Medium\n"
+      "expect-text _hard Hard\n"
+      "tap _hard\n"
+      "frames 10\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  // The hard difficulty gives the computer the third configured level.
+  EXPECT_NE(r.out.find("AI-LEVEL,92"), std::string::npos) << r.out;
+}
+
+TEST_F(ComputerScenario, UnattendedMatchesAllEndAndAreRecorded) {
+  Outcome r = play("frames 10\ntap _computerMode\nframes 100000000\n",
+                   "--seed 7 --autoplay 65 --opponent 65 --matches 4");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto ends = linesStarting(r.out, "COMPUTER-END,");
+  EXPECT_EQ(ends.size(), 4u) << r.out;
+  EXPECT_FALSE(linesStarting(r.out, "COMPUTER-SHOT,").empty());
+  // The profile counts every finished round.
+  const std::string archive = readFile(dir / "data" / "store" / "archive.dat");
+  EXPECT_NE(archive.find("\"c_round\":4"), std::string::npos) << archive;
+}
+
+TEST_F(ComputerScenario, AutoplayRejectsABadLevel) {
+  Outcome r = play("frames 1\n", "--autoplay 0");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("felt_computer: --autoplay needs a level from 1 to 100"), std::string::npos) << r.out;
+}
+
+}  // namespace
