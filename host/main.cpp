@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
   options.frames = s.frames;
   options.script = s.script;
   options.screenshot = s.screenshot;
+  options.autoplay = s.autoplay;
+  options.opponent = s.opponent;
+  options.matches = s.matches;
   options.on_window = [&](int width, int height) { desktop->set_window_size(width, height); };
   options.on_close_requested = [&] { app_exit.request(); };
   options.should_exit = [&] {

@@ -29,6 +29,11 @@ bool parse_window(std::string_view text, int& width, int& height) {
   return parse_number(text.substr(0, x), width) && parse_number(text.substr(x + 1), height);
 }
 
+// An accuracy level in percent, 1 to 100.
+bool parse_level(std::string_view text, int& level) {
+  return parse_number(text, level) && level >= 1 && level <= 100;
+}
+
 // The length of the scheme part ("https://") of an address the web host may have; 0 when the
 // address has none of them or nothing after it.
 std::size_t web_scheme_length(std::string_view url) {
@@ -145,6 +150,22 @@ const std::vector<Option>& options() {
          s.script = v;
          return "";
        }},
+      {"--autoplay", true,
+       [](HostSettings& s, std::string_view v) -> std::string {
+         if (!parse_level(v, s.autoplay)) return "--autoplay must be an accuracy from 1 to 100, not " + quoted(v);
+         return "";
+       }},
+      {"--opponent", true,
+       [](HostSettings& s, std::string_view v) -> std::string {
+         if (!parse_level(v, s.opponent)) return "--opponent must be an accuracy from 1 to 100, not " + quoted(v);
+         return "";
+       }},
+      {"--matches", true,
+       [](HostSettings& s, std::string_view v) -> std::string {
+         if (!parse_number(v, s.matches) || s.matches < 1)
+           return "--matches must be a whole number of at least 1, not " + quoted(v);
+         return "";
+       }},
       {"--screenshot", true,
        [](HostSettings& s, std::string_view v) -> std::string {
          if (v.empty()) return "--screenshot needs a file";
@@ -234,6 +255,11 @@ std::string command_line_help() {
          "  --frames N            run N frames, then exit\n"
          "  --script FILE         drive the game with the commands in FILE\n"
          "  --screenshot PATH     save the last frame as a PNG\n"
+         "  --autoplay LEVEL      in computer matches the computer plays your side too, at\n"
+         "                        LEVEL percent accuracy, and a match starts at the hard level\n"
+         "  --opponent LEVEL      the computer opponent's accuracy under --autoplay\n"
+         "                        (default: the hard level)\n"
+         "  --matches N           with --autoplay, exit after N finished matches\n"
          "  --version             show the version and exit\n"
          "  --help                show this text and exit\n";
 }

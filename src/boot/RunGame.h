@@ -43,6 +43,9 @@ struct Options {
   std::optional<long> frames;  // run this many frames, then end
   std::string script;          // --script FILE
   std::string screenshot;      // a PNG of the last frame, written when the run ends
+  int autoplay = 0;            // computer matches: the shot planner plays the user's side at this accuracy
+  int opponent = 0;            // ... and the computer at this one (0: the hard level)
+  int matches = 0;             // with autoplay: end the run once this many matches have ended
 
   // Hooks for the host (all optional):
   // the window's drawable size, known before the bridge is installed (the resolution class is

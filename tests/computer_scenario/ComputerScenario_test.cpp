@@ -48,7 +48,7 @@ class ComputerScenario : public ::testing::Test {
 
   Outcome play(const std::string& script, const std::string& extra = {}) {
     std::ofstream(dir / "s.txt") << script;
-    std::string cmd = std::string(FELT_COMPUTER_BIN) +
+    std::string cmd = std::string(FELT_BIN) +
                       " --headless --mute --locale en --window 1280x720 --data-dir " +
                       (dir / "data").string() + " --script " + (dir / "s.txt").string() + " " + extra +
                       " > " + (dir / "out.txt").string() + " 2>&1";
@@ -89,12 +89,6 @@ TEST_F(ComputerScenario, UnattendedMatchesAllEndAndAreRecorded) {
   // The profile counts every finished round.
   const std::string archive = readFile(dir / "data" / "store" / "archive.dat");
   EXPECT_NE(archive.find("\"c_round\":4"), std::string::npos) << archive;
-}
-
-TEST_F(ComputerScenario, AutoplayRejectsABadLevel) {
-  Outcome r = play("frames 1\n", "--autoplay 0");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.out.find("felt_computer: --autoplay needs a level from 1 to 100"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ TEST(CommandLine, ParsesEveryOption) {
       {{"--headless", "--frames", "30"}, [](const HostSettings& s) { return s.headless && s.frames == 30; }},
       {{"--script", "a.txt", "--screenshot", "out.png"},
        [](const HostSettings& s) { return s.script == "a.txt" && s.screenshot == "out.png"; }},
+      {{"--autoplay", "35", "--opponent=92", "--matches", "200"},
+       [](const HostSettings& s) { return s.autoplay == 35 && s.opponent == 92 && s.matches == 200; }},
+      {{"--autoplay", "100"}, [](const HostSettings& s) { return s.autoplay == 100 && s.opponent == 0; }},
   };
   for (const GoodCase& c : cases) {
     std::string shown;
@@ -67,7 +70,8 @@ TEST(CommandLine, HelpAndVersionWinOverTheRest) {
   std::string help = host::command_line_help();
   for (const char* option :
        {"--class", "--locale", "--window", "--fullscreen", "--data-dir", "--web-host", "--res", "--mute",
-        "--seed", "--headless", "--frames", "--script", "--screenshot", "--help"})
+        "--seed", "--headless", "--frames", "--script", "--screenshot", "--autoplay", "--opponent",
+        "--matches", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
@@ -101,6 +105,10 @@ TEST(CommandLine, RejectsBadValuesWithAClearMessage) {
       {{"--no-such-option"}, "unknown option '--no-such-option'"},
       {{"stray"}, "unexpected argument 'stray'"},
       {{"--script"}, "--script needs a value"},
+      {{"--autoplay", "0"}, "--autoplay must be an accuracy from 1 to 100, not '0'"},
+      {{"--autoplay", "101"}, "not '101'"},
+      {{"--opponent", "hard"}, "--opponent must be an accuracy from 1 to 100"},
+      {{"--matches", "0"}, "--matches must be a whole number of at least 1, not '0'"},
   };
   for (const BadCase& c : cases) {
     CommandLine result = host::parse_command_line(c.args);

@@ -28,6 +28,9 @@ struct HostSettings {
   std::optional<long> frames;         // --frames: run this many frames, then exit
   std::string script;                 // --script FILE
   std::string screenshot;             // --screenshot PATH (of the last frame)
+  int autoplay = 0;                   // --autoplay LEVEL: the shot planner plays the user's side too
+  int opponent = 0;                   // --opponent LEVEL: the computer's accuracy under --autoplay
+  int matches = 0;                    // --matches N: with --autoplay, exit after N finished matches
 
   // Host settings (not on the command line).
   int round_ad = 0;                 // adverts every n finished games; 0 never (the desktop shows none)
