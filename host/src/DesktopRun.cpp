@@ -1,0 +1,52 @@
+#include "host/DesktopRun.h"
+
+#include <memory>
+#include <optional>
+
+#include "aal/AHB.h"
+#include "boot/RunGame.h"
+#include "engine/Application.h"
+#include "host/AppExit.h"
+#include "host/DesktopHost.h"
+
+namespace host {
+
+int run_desktop(const HostSettings& s, const std::function<bool()>& per_frame) {
+  std::unique_ptr<DesktopHost> desktop = DesktopHost::create(s);
+  AppExit app_exit(NativeBridgeOnAppExit);
+
+  boot::Options options;
+  options.res_dir = desktop->res_dir().string();
+  options.window_width = s.window_width;
+  options.window_height = s.window_height;
+  options.fullscreen = s.fullscreen;
+  options.headless = s.headless;
+  options.mute = s.mute;
+  options.seed = s.seed;
+  options.frames = s.frames;
+  options.script = s.script;
+  options.screenshot = s.screenshot;
+  options.autoplay = s.autoplay;
+  options.opponent = s.opponent;
+  options.matches = s.matches;
+  options.on_window = [&](int width, int height) { desktop->set_window_size(width, height); };
+  options.on_close_requested = [&] { app_exit.request(); };
+  options.should_exit = [&] {
+    if (per_frame && per_frame()) app_exit.request();
+    if (desktop->exit_requested()) app_exit.request();
+    return app_exit.poll();
+  };
+  desktop->set_frame_capture([]() -> std::optional<Pixels> {
+    if (!engine::Application::exists()) return std::nullopt;
+    engine::Image frame = engine::Application::instance().capture_frame();
+    if (frame.empty()) return std::nullopt;
+    return Pixels{frame.width, frame.height, 4, std::move(frame.rgba)};
+  });
+  desktop->notices().set_listener([](const Notice& n) { boot::showNotice(n.text, n.image_path); });
+
+  int status = boot::run_game(options, desktop.get());
+  app_exit.finish();
+  return status;
+}
+
+}  // namespace host
