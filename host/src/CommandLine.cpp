@@ -152,12 +152,14 @@ const std::vector<Option>& options() {
        }},
       {"--autoplay", true,
        [](HostSettings& s, std::string_view v) -> std::string {
-         if (!parse_level(v, s.autoplay)) return "--autoplay must be an accuracy from 1 to 100, not " + quoted(v);
+         if (!parse_level(v, s.autoplay))
+           return "--autoplay must be an accuracy from 1 to 100, not " + quoted(v);
          return "";
        }},
       {"--opponent", true,
        [](HostSettings& s, std::string_view v) -> std::string {
-         if (!parse_level(v, s.opponent)) return "--opponent must be an accuracy from 1 to 100, not " + quoted(v);
+         if (!parse_level(v, s.opponent))
+           return "--opponent must be an accuracy from 1 to 100, not " + quoted(v);
          return "";
        }},
       {"--matches", true,

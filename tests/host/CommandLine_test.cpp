@@ -68,10 +68,9 @@ TEST(CommandLine, HelpAndVersionWinOverTheRest) {
   EXPECT_EQ(host::parse_command_line({"-h"}).action, CommandLine::Action::help);
   EXPECT_EQ(host::parse_command_line({"--mute", "--version"}).action, CommandLine::Action::version);
   std::string help = host::command_line_help();
-  for (const char* option :
-       {"--class", "--locale", "--window", "--fullscreen", "--data-dir", "--web-host", "--res", "--mute",
-        "--seed", "--headless", "--frames", "--script", "--screenshot", "--autoplay", "--opponent",
-        "--matches", "--help"})
+  for (const char* option : {"--class", "--locale", "--window", "--fullscreen", "--data-dir", "--web-host",
+                             "--res", "--mute", "--seed", "--headless", "--frames", "--script",
+                             "--screenshot", "--autoplay", "--opponent", "--matches", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
