@@ -13,8 +13,9 @@ WorldUI::WorldUI(const std::string& layoutName) : aal::AGL_Node(layoutName) {
   _myInteractiveChildren = true;
   static constexpr std::pair<const char*, void (*)()> BUTTONS[] = {{"_buttonMenu", &WorldUI::showMenu},
                                                                    {"_buttonHelp", &WorldUI::showHelp}};
-  for (const auto& [name, action] : BUTTONS) {
-    aal::NodePtr button = get_field(name);
+  for (const auto& entry : BUTTONS) {
+    void (*action)() = entry.second;
+    aal::NodePtr button = get_field(entry.first);
     if (!button) continue;
     button->_myInteractive = true;
     button->on(game::AEvent::TOUCH_DOWN, [action](aui::ATouchEvent&) { action(); });
