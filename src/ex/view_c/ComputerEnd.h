@@ -1,25 +1,69 @@
-// ComputerEnd: the result of a computer match and the user's record: rounds, win rate, this
-// match's shots and fouls and the best match. Building it writes the record to the profile.
+// ComputerEnd: the result of a computer match over the overlay, with the user's record: games
+// played, the win rate before and after, this match's shots and fouls and the best match.
+// Building it applies the match to the profile's record and writes the profile. Its buttons act
+// on touch down: leave, play again, share, and rate (only after a win). It plays the end music
+// while on stage and the match music again once it goes.
 #pragma once
 
 #include <string>
 
+#include "aui/BaseView.h"
 #include "ex/view_c/ComputerRecord.h"
 
 namespace ex::view_c {
 
-class ComputerEnd {
+class ComputerEnd : public aui::BaseView {
  public:
-  // Reads the profile's record, applies this match to it and writes the profile.
-  ComputerEnd(bool isMyWin, int shots, int fouls);
+  static constexpr const char* EXPORT = "ex.view_c.ComputerEnd";
+  static constexpr aal::Binding BINDINGS[] = {{"_titleResult", "aal.AGL_Text"},
+                                              {"_titleCurrent", "aal.AGL_Text"},
+                                              {"_titleBest", "aal.AGL_Text"},
+                                              {"_roundKey", "aal.AGL_Text"},
+                                              {"_roundVal", "aal.AGL_Text"},
+                                              {"_winRateKey", "aal.AGL_Text"},
+                                              {"_winRateVal", "aal.AGL_Text"},
+                                              {"_c_shotKey", "aal.AGL_Text"},
+                                              {"_c_shotVal", "aal.AGL_Text"},
+                                              {"_c_foulKey", "aal.AGL_Text"},
+                                              {"_c_foulVal", "aal.AGL_Text"},
+                                              {"_b_shotKey", "aal.AGL_Text"},
+                                              {"_b_shotVal", "aal.AGL_Text"},
+                                              {"_b_foulKey", "aal.AGL_Text"},
+                                              {"_b_foulVal", "aal.AGL_Text"},
+                                              {"_backText", "aal.AGL_Text"},
+                                              {"_shareText", "aal.AGL_Text"},
+                                              {"_rateText", "aal.AGL_Text"},
+                                              {"_replayText", "aal.AGL_Text"},
+                                              {"_exit", "aui.Button"},
+                                              {"_share", "aui.Button"},
+                                              {"_rate", "aui.Button"},
+                                              {"_replay", "aui.Button"},
+                                              {"_bannerWin", "aal.AGL_Node", false},
+                                              {"_bannerLose", "aal.AGL_Node", false},
+                                              {"_trophy", "aal.AGL_Node", false}};
 
-  bool isMyWin;
+  // The end of the current match: the result of the table view on show and the user's shots
+  // and fouls counted by its heads-up view (a loss with none outside a computer match).
+  explicit ComputerEnd(const std::string& layoutName = EXPORT);
+  // The end of a match with that result, shots and fouls.
+  ComputerEnd(bool isMyWin, int shots, int fouls, const std::string& layoutName = EXPORT);
+
+  bool isMyWin = false;
   ComputerRecord record;
 
-  // The lines of the end screen.
-  std::string get_text() const;
-  // Shows the result over the overlay.
-  void show() const;
+  void onAddedToStage() override;
+  void onRemovedFromStage() override;
+
+  // The buttons' actions.
+  void exit();
+  void replay();
+  void share();
+  void rate();
+
+ private:
+  void build(bool win, int shots, int fouls);
+  void showTexts();
+  void attachButtons();
 };
 
 }  // namespace ex::view_c

@@ -1,59 +1,48 @@
 #include "ex/view_c/ComputerHeadBar.h"
 
+#include <vector>
+
+#include "aal/AGL_Movie.h"
 #include "aal/AGL_Text.h"
 #include "alib/Language.h"
+#include "ex/view_c/BallBar.h"
 #include "ex/world_/WorldPlayer.h"
-#include "game/Game.h"
 
 namespace ex::view_c {
 
 ComputerHeadBar::ComputerHeadBar(const std::string& layoutName) : aal::AGL_Node(layoutName) {
-  _label = std::make_shared<aal::AGL_Text>();
-  _label->set_bounds(900 * game::Game::S, 70 * game::Game::S);
-  _label->set_style({{"color", "#FFFFFF"}, {"size", 40 * game::Game::S}});
-  add_child(_label);
+  if (auto* bar = ballBar()) bar->showSlots(GROUP_SIZE);
+}
+
+aal::AGL_Text* ComputerHeadBar::nickname() const {
+  return find_field<aal::AGL_Text>("_nickname");
+}
+aal::AGL_Movie* ComputerHeadBar::roleType() const {
+  return find_field<aal::AGL_Movie>("_roleType");
+}
+w_part::BallBar7* ComputerHeadBar::ballBar() const {
+  return find_field<w_part::BallBar7>("_ballBar");
 }
 
 void ComputerHeadBar::init(const std::shared_ptr<world_::WorldPlayer>& p) {
   player = p;
-  _strip.clear();
-  _lit.clear();
-  refresh();
+  if (!player) return;
+  const bool me = player->get_isMe();
+  if (auto* t = nickname()) t->set_value(me ? alib::Language::id(2001).value_or("") : player->get_uname());
+  if (auto* r = roleType()) r->set_frame(me ? ROLE_USER : ROLE_COMPUTER);
+  if (auto* bar = ballBar()) bar->showSlots(GROUP_SIZE);
 }
 
 void ComputerHeadBar::update() {
   if (!player) return;
-  _strip.clear();
   const int first = player->shotKind == 0 ? 1 : 9;
-  for (int i = 0; i < 7; ++i) _strip.push_back(first + i);
-  _lit.assign(_strip.size(), false);
-  refresh();
+  std::vector<int> balls;
+  for (int i = 0; i < GROUP_SIZE; ++i) balls.push_back(first + i);
+  if (auto* bar = ballBar()) bar->init(balls);
 }
 
 void ComputerHeadBar::shineBall(int no) {
-  if (no == 0 || no == 8) return;
-  const int at = no % 8 - 1;
-  if (at < 0 || at >= static_cast<int>(_lit.size())) return;
-  _lit[static_cast<size_t>(at)] = true;
-  refresh();
-}
-
-std::string ComputerHeadBar::get_text() const {
-  if (!player) return {};
-  std::string name = player->get_isMe() ? alib::Language::id(2001).value_or("") : player->get_uname();
-  std::string out = (player->get_isMe() ? "● " : "◆ ") + name;
-  if (!_strip.empty()) {
-    out += "  ";
-    for (size_t i = 0; i < _strip.size(); ++i) {
-      out += _lit[i] ? "(" + std::to_string(_strip[i]) + ")" : std::to_string(_strip[i]);
-      out += ' ';
-    }
-  }
-  return out;
-}
-
-void ComputerHeadBar::refresh() {
-  _label->set_value(get_text());
+  if (auto* bar = ballBar()) bar->shine(no);
 }
 
 }  // namespace ex::view_c

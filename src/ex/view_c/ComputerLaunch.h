@@ -1,9 +1,7 @@
 // ComputerLaunch: the panel over the table that asks for the difficulty before the first shot.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "aui/BaseView.h"
 
@@ -12,13 +10,19 @@ namespace ex::view_c {
 class ComputerLaunch : public aui::BaseView {
  public:
   static constexpr const char* EXPORT = "ex.view_c.ComputerLaunch";
-  explicit ComputerLaunch(const std::string& layoutName = "");
+  static constexpr aal::Binding BINDINGS[] = {{"_title", "aal.AGL_Text"},
+                                              {"_easy", "aui.Button"},
+                                              {"_medium", "aui.Button"},
+                                              {"_hard", "aui.Button"}};
+  // The difficulties' buttons and their captions, easy first.
+  static constexpr std::pair<const char*, int> CHOICES[] = {
+      {"_easy", 2108}, {"_medium", 2109}, {"_hard", 2110}};
+  static constexpr int TITLE = 2107;
+
+  explicit ComputerLaunch(const std::string& layoutName = EXPORT);
 
   // Sets the computer's level for the difficulty, enables the panel and removes itself.
   void choose(int difficulty);
-
- private:
-  std::vector<aal::NodePtr> _buttons;
 };
 
 }  // namespace ex::view_c

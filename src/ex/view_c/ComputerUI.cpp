@@ -1,28 +1,22 @@
 #include "ex/view_c/ComputerUI.h"
 
-#include "aal/AGL_Text.h"
+#include "ex/w_part/TurnPointer.h"
 #include "ex/world_/WorldView.h"
-#include "game/Game.h"
 
 namespace ex::view_c {
 
 ComputerUI::ComputerUI(const std::string& layoutName) : world_::WorldUI(layoutName) {
-  const double S = game::Game::S;
-  for (int i = 0; i < 2; ++i) {
-    auto bar = std::make_shared<ComputerHeadBar>();
-    bar->set_position2(i == 0 ? 120 * S : (game::Game::W / S / 2 + 120) * S, 20 * S);
-    add_child(bar);
-    headBars.push_back(bar);
-  }
-  _turnPtr = std::make_shared<aal::AGL_Text>();
-  _turnPtr->set_bounds(80 * S, 70 * S);
-  _turnPtr->set_style({{"color", "#FFD040"}, {"size", 48 * S}});
-  _turnPtr->set_value("▶");
-  add_child(_turnPtr);
+  for (const char* name : {"_headBarL", "_headBarR"})
+    if (auto bar = std::dynamic_pointer_cast<ComputerHeadBar>(get_field(name))) headBars.push_back(bar);
+}
+
+w_part::TurnPointer* ComputerUI::turnPointer() const {
+  return find_field<w_part::TurnPointer>("_turnPtr");
 }
 
 void ComputerUI::init() {
   world_::WorldUI::init();
+  if (auto* ptr = turnPointer()) ptr->init(0);
   pointTo(0);
   auto* view = world_::WorldView::ins;
   if (!view) return;
@@ -44,8 +38,7 @@ ComputerHeadBar* ComputerUI::getHeadBarBy(const world_::WorldPlayer* player) con
 void ComputerUI::pointTo(int index) {
   if (index < 0 || index >= static_cast<int>(headBars.size())) return;
   _pointer = index;
-  const auto& bar = headBars[static_cast<size_t>(index)];
-  _turnPtr->set_position2(bar->get_x() - 70 * game::Game::S, bar->get_y());
+  if (auto* ptr = turnPointer()) ptr->setTo(index);
 }
 
 }  // namespace ex::view_c

@@ -1,5 +1,6 @@
-// ComputerUI: the computer match's heads-up view: the two participants' head bars, left the user,
-// and the pointer at the one to play. It also counts the user's shots and fouls of the match.
+// ComputerUI: the computer match's heads-up view: the two participants' head bars (left the
+// user, right the computer), the turn pointer between them at the one to play, and the menu and
+// help buttons. It also counts the user's shots and fouls of the match.
 #pragma once
 
 #include <memory>
@@ -8,8 +9,8 @@
 #include "ex/view_c/ComputerHeadBar.h"
 #include "ex/world_/WorldUI.h"
 
-namespace aal {
-class AGL_Text;
+namespace ex::w_part {
+class TurnPointer;
 }
 
 namespace ex::view_c {
@@ -17,10 +18,16 @@ namespace ex::view_c {
 class ComputerUI : public world_::WorldUI {
  public:
   static constexpr const char* EXPORT = "ex.view_c.ComputerUI";
-  explicit ComputerUI(const std::string& layoutName = "");
+  static constexpr aal::Binding BINDINGS[] = {{"_headBarL", "ex.view_c.ComputerHeadBarL"},
+                                              {"_headBarR", "ex.view_c.ComputerHeadBarR"},
+                                              {"_turnPtr", "ex.w_part.TurnPointer"},
+                                              {"_buttonMenu", "aui.Button"},
+                                              {"_buttonHelp", "aui.Button"}};
+  explicit ComputerUI(const std::string& layoutName = EXPORT);
 
   int _cShot = 0;
   int _cFoul = 0;
+  // Left first.
   std::vector<std::shared_ptr<ComputerHeadBar>> headBars;
 
   void init() override;
@@ -29,9 +36,9 @@ class ComputerUI : public world_::WorldUI {
   // The turn pointer at that head bar.
   void pointTo(int index);
   int get_pointer() const { return _pointer; }
+  w_part::TurnPointer* turnPointer() const;
 
  private:
-  std::shared_ptr<aal::AGL_Text> _turnPtr;
   int _pointer = 0;
 };
 

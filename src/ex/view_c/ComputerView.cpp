@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "aal/AGL_Image.h"
 #include "aal/AHB.h"
 #include "alib/ATween.h"
 #include "alib/Console.h"
@@ -19,6 +18,7 @@
 #include "game/Def.h"
 #include "game/G.h"
 #include "game/Game.h"
+#include "game/Hud.h"
 #include "model/LayoutBuilder.h"
 
 namespace ex::view_c {
@@ -28,26 +28,15 @@ using world_::WorldBody;
 
 namespace {
 constexpr double FOUL_TOAST_MS = 3000;
-}
+// How long an unattended match's end screen stands before the next match.
+constexpr double AUTOPLAY_END_MS = 1000;
+}  // namespace
 
-ComputerView::ComputerView(const std::string& /*layoutName*/) : WorldView("") {
+ComputerView::ComputerView(const std::string& layoutName) : WorldView(layoutName) {
   cname = "ComputerView";
-  const double S = game::Game::S;
-  auto bg = std::make_shared<aal::AGL_Image>();
-  bg->set_src("image_file/{p}/wallpaper_2.jpg");
-  bg->set_scale(game::Game::W / std::max(1.0, bg->get_localBox().width),
-                game::Game::H / std::max(1.0, bg->get_localBox().height));
-  add_child(bg);
-  bind_field("_bg", bg);
-  _body = std::make_shared<WorldBody>();
-  // The table picture is 1800 x 972 design units; below the head bars, centred across.
-  _body->set_position2((game::Game::W - 1800 * S) / 2,
-                       std::max(100 * S, (game::Game::H - 972 * S) / 2 + 40 * S));
-  add_child(_body);
-  bind_field("_body", _body);
-  _ui = std::make_shared<ComputerUI>();
-  add_child(_ui);
-  bind_field("_ui", _ui);
+  _body = std::dynamic_pointer_cast<WorldBody>(get_field("_body"));
+  _ui = std::dynamic_pointer_cast<ComputerUI>(get_field("_ui"));
+  _ctrl = std::dynamic_pointer_cast<world_::WorldCtrl>(get_field("_ctrl"));
 }
 
 aal::AGL_Node* ComputerView::get_ui() {
@@ -82,24 +71,19 @@ void ComputerView::init() {
     return;
   }
   if (_ctrl) _ctrl->set_enabled(false);
-  _body->set_enabled(false);
+  if (_body) _body->set_enabled(false);
   auto launch = std::make_shared<ComputerLaunch>();
-  launch->set_position2(_body->get_x(), _body->get_y());
+  if (_body) launch->set_position2(_body->get_x(), _body->get_y());
   launch->set_camera_bit(game::G::CAMERA_4D);
   add_child(launch);
 }
 
 void ComputerView::initUi() {
-  _ui->init();
-  _ui->listenButtons();
+  if (_ui) _ui->init();
 }
 
 void ComputerView::initCtrl() {
-  _ctrl = std::make_shared<world_::WorldCtrl>();
-  _ctrl->set_position2(_body->get_x(), _body->get_y());
-  add_child(_ctrl);
-  bind_field("_ctrl", _ctrl);
-  _ctrl->init();
+  if (_ctrl) _ctrl->init();
 }
 
 void ComputerView::startWithDifficulty(int difficulty) {
@@ -320,24 +304,23 @@ void ComputerView::onGameOver(const int* foul) {
     aal::AHB::ins->statIt("GAME", "END", "ComputerView", getGameTimeMs());
     aal::AHB::ins->statIt("ComputerView", isMyWin ? "END_WIN" : "END_LOSE", "");
   }
-  ComputerEnd end(isMyWin, _ui->_cShot, _ui->_cFoul);
-  lastRecord = end.record;
+  auto end = std::make_shared<ComputerEnd>(isMyWin, _ui ? _ui->_cShot : 0, _ui ? _ui->_cFoul : 0);
+  lastRecord = end->record;
   ++matchesEnded;
   int fouls[2] = {0, 0};
   for (size_t i = 0; i < 2 && i < model->players.size(); ++i) fouls[i] = model->players[i]->numFouls;
   alib::console("COMPUTER-END," + std::string(isMyWin ? "0" : "1") + "," + std::to_string(foul ? *foul : 0) +
                 "," + std::to_string(_matchShots) + "," + std::to_string(fouls[0]) + "," +
                 std::to_string(fouls[1]));
-  if (autoplayLevel > 0) {
-    // Unattended: no end screen; the next match starts after a moment.
-    std::weak_ptr<aal::AGL_Node> self = weak_from_this();
-    alib::ATween::newTimer(Def::ms_500, [self] {
-      if (auto view = std::static_pointer_cast<ComputerView>(self.lock())) view->replay();
-    });
-    return;
-  }
-  end.show();
+  if (game::Game::hud) game::Game::hud->show(end);
   if (foul && *foul == Def::FOUL::POT_ERROR_8 && model->curPlayer) showFoulToast(*model->curPlayer, *foul);
+  if (autoplayLevel > 0) {
+    // Unattended: the end screen stands for a moment, then plays again as its button would.
+    std::weak_ptr<aal::AGL_Node> screen = end;
+    alib::ATween::newTimer(AUTOPLAY_END_MS, [screen] {
+      if (auto e = std::static_pointer_cast<ComputerEnd>(screen.lock()); e && e->get_parent()) e->replay();
+    });
+  }
 }
 
 void ComputerView::replay() {

@@ -25,6 +25,10 @@ class ComputerUI;
 class ComputerView : public world_::WorldView {
  public:
   static constexpr const char* EXPORT = "ex.view_c.ComputerView";
+  static constexpr aal::Binding BINDINGS[] = {{"_bg", "aal.AGL_Image"},
+                                              {"_body", "ex.world_.WorldBody"},
+                                              {"_ctrl", "ex.world_.WorldCtrl"},
+                                              {"_ui", "ex.view_c.ComputerUI"}};
   explicit ComputerView(const std::string& layoutName = EXPORT);
 
   world_::WorldBody* get_body() override { return _body.get(); }

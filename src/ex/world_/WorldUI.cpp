@@ -9,22 +9,25 @@
 
 namespace ex::world_ {
 
-WorldUI::WorldUI(const std::string& layoutName) : aal::AGL_Node(layoutName) {}
-
-void WorldUI::listenButtons() {
+WorldUI::WorldUI(const std::string& layoutName) : aal::AGL_Node(layoutName) {
   _myInteractiveChildren = true;
-  if (auto* menu = find_field<aal::AGL_Node>("_buttonMenu")) {
-    menu->_myInteractive = true;
-    menu->on(game::AEvent::TOUCH_DOWN, [](aui::ATouchEvent&) {
-      if (game::Game::hud) game::Game::hud->show(std::make_shared<view_::Menu>());
-    });
+  static constexpr std::pair<const char*, void (*)()> BUTTONS[] = {{"_buttonMenu", &WorldUI::showMenu},
+                                                                   {"_buttonHelp", &WorldUI::showHelp}};
+  for (const auto& entry : BUTTONS) {
+    void (*action)() = entry.second;
+    aal::NodePtr button = get_field(entry.first);
+    if (!button) continue;
+    button->_myInteractive = true;
+    button->on(game::AEvent::TOUCH_DOWN, [action](aui::ATouchEvent&) { action(); });
   }
-  if (auto* help = find_field<aal::AGL_Node>("_buttonHelp")) {
-    help->_myInteractive = true;
-    help->on(game::AEvent::TOUCH_DOWN, [](aui::ATouchEvent&) {
-      if (game::Game::hud) game::Game::hud->show(view_::Help::New());
-    });
-  }
+}
+
+void WorldUI::showMenu() {
+  if (game::Game::hud) game::Game::hud->show(std::make_shared<view_::Menu>());
+}
+
+void WorldUI::showHelp() {
+  if (game::Game::hud) game::Game::hud->show(view_::Help::New());
 }
 
 }  // namespace ex::world_

@@ -1,5 +1,6 @@
-// WorldUI: the base of the table modes' heads-up views. Its menu and help buttons (when the mode
-// has them) open the in-game menu and the help screen over the overlay on touch down.
+// WorldUI: the base of the table modes' heads-up views. Its _buttonMenu opens the in-game menu
+// and its _buttonHelp the help screen, each over the overlay on touch down, for the modes whose
+// layout has them.
 #pragma once
 
 #include <string>
@@ -11,12 +12,13 @@ namespace ex::world_ {
 class WorldUI : public aal::AGL_Node {
  public:
   static constexpr const char* EXPORT = "ex.world_.WorldUI";
-  explicit WorldUI(const std::string& layoutName = "");
+  explicit WorldUI(const std::string& layoutName = EXPORT);
 
   // The modes set up their parts here.
   virtual void init() {}
-  // Hooks _buttonMenu and _buttonHelp, whichever the view has.
-  void listenButtons();
+  // What the two buttons do.
+  static void showMenu();
+  static void showHelp();
 };
 
 }  // namespace ex::world_
