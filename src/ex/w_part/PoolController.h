@@ -26,6 +26,11 @@ class MyPoolWorldDraw;
 
 namespace ex::world_ {
 class WorldBody;
+// ---- types of the contact searches ----
+class Collision;
+class CollisionBallBall;
+class CollisionBallLine;
+// ---- end of the types of the contact searches ----
 }
 
 namespace ex::w_part {
@@ -99,6 +104,49 @@ class PoolController : public aal::AGL_Node {
   void resetBallsBombTime();
   // Fills computedShotResult for the group (-1 open, 0 solids, 1 stripes).
   void computeShotParams(int group);
+
+  // ---- shot planning and the contact searches (PoolController_plan.cpp; placement in _place.cpp) ----
+  struct PotHole {
+    int index = 0;
+    double distance = 0;
+    double r = 0;
+    int depths = 0;
+  };
+  int _hole_index = 0;
+  int _shot_depths = 0;
+  double _getPotAngleByAB_return_BH = 0;
+  aal::AGL_Point _getPotAngleByAB_return_shot;
+  // Uniform in [0, 1): target order, power and misses. Tests replace it.
+  std::function<double()> random;
+
+  std::vector<BallPtr> getBallsBy(int kind, bool allOthers = false) const;
+  std::vector<BallPtr> getBallsByBut(const std::vector<BallPtr>& but) const;
+  std::vector<PotHole> getPotHolesByAB(const BallPtr& cueBall, const BallPtr& ball);
+  std::optional<PotHole> getBestPotHoleBy(int mode, std::vector<PotHole> list);
+  double getPotAngleByABH(const aal::AGL_Point& a, const BallPtr& ball, aal::AGL_Point h,
+                          const std::vector<BallPtr>& others, int tests = 255, int depthLimit = 3);
+  static double getPotAngleBy(const aal::AGL_Point& a, const aal::AGL_Point& b);
+  static std::vector<BallPtr> getBlockBalls(const aal::AGL_Point& p, const aal::AGL_Point& q,
+                                            const std::vector<BallPtr>& balls);
+  static double getFootPointDistance(const aal::AGL_Point& p, const aal::AGL_Point& q, const aal::AGL_Point& c);
+  // Contact searches from a ball along a unit direction; times are distances travelled.
+  std::shared_ptr<world_::Collision> getNearCollision(const BallPtr& ball, const aal::AGL_Point& dir,
+                                                      double limit = INFINITY) const;
+  std::shared_ptr<world_::CollisionBallBall> getNearBallBallCollision(const BallPtr& ball, const aal::AGL_Point& dir,
+                                                                      double limit = INFINITY) const;
+  std::shared_ptr<world_::CollisionBallLine> getNearBallLineCollision(const BallPtr& ball, const aal::AGL_Point& dir,
+                                                                      double limit = INFINITY) const;
+  static double getBallBallCollisionTime(const BallView& a, const BallView& b, const aal::AGL_Point& dir,
+                                         double limit = INFINITY);
+  static double getBallLineCollisionTime(const BallView& ball, const aal::AGL_Point& start, const aal::AGL_Point& end,
+                                         const aal::AGL_Point& dir, double limit = INFINITY);
+
+ private:
+  // Balls of the combination under test, so that a chain that comes back to one of them stops.
+  std::vector<const BallView*> _potChain;
+
+ public:
+  // ---- end of shot planning and the contact searches ----
 
   // Pot animation durations in ms for a distance (layout units) at a speed (design units / s).
   static double potTweenMs(double distance, std::optional<double> speed);

@@ -1,0 +1,265 @@
+#include "ex/w_part/CueLine.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "alib/ATween.h"
+#include "boot/ATouchEvent.h"
+#include "ex/w_part/BallView.h"
+#include "ex/w_part/PoolController.h"
+#include "ex/world_/CollisionBallBall.h"
+#include "ex/world_/CollisionBallLine.h"
+#include "ex/world_/WorldBody.h"
+#include "ex/world_/WorldCtrl.h"
+#include "ex/world_/WorldView.h"
+#include "game/AEvent.h"
+#include "game/Afx.h"
+#include "game/Conf.h"
+#include "game/Game.h"
+#include "game/Main.h"
+#include "physics/MyPoolWorld.h"
+
+namespace ex::w_part {
+
+namespace {
+
+using aal::AGL_Point;
+using game::Afx;
+
+double R() {
+  return game::Conf::ACT_BALL_RADIUS;
+}
+
+PoolController* pool() {
+  auto* view = world_::WorldView::ins;
+  return view ? view->_pool.get() : nullptr;
+}
+
+AGL_Point add(const AGL_Point& a, const AGL_Point& b) {
+  return {a.x + b.x, a.y + b.y};
+}
+AGL_Point sub(const AGL_Point& a, const AGL_Point& b) {
+  return {a.x - b.x, a.y - b.y};
+}
+AGL_Point scaled(AGL_Point v, double length) {
+  if (Afx::lengthOfPoint(v) <= 0) return {0, 0};
+  return Afx::normalizePoint(v, length);
+}
+
+}  // namespace
+
+CueLine::CueLine(aal::NodePtr helper) : aal::AGL_Shape(""), _helper(std::move(helper)) {
+  if (_helper) {
+    _helper->set_visible(false);
+    // The handle turns with the aim: hit-test it through its full transform.
+    _helper->set_interactive(true);
+    _helper->set_interactiveTransform(true);
+    _helper->set_interactiveChildren(true);
+    for (int i = 0; i < _helper->get_num_children(); ++i) _helper->get_child_at(i)->set_interactive(true);
+    _helper->on(
+        game::AEvent::TOUCH_DOWN, [this](aui::ATouchEvent& e) { onTouchDownHelper(e); }, this);
+  }
+}
+
+CueLine::~CueLine() {
+  listenStageEvent(false);
+}
+
+void CueLine::onNodeEvent(const std::string& name) {
+  if (name == "enter" && _helper) _helper->set_visible(false);
+  if (name == "exit") listenStageEvent(false);
+}
+
+bool CueLine::isComputerToMove() const {
+  auto* view = world_::WorldView::ins;
+  return view && view->model && view->model->curPlayer && view->model->curPlayer->get_isAI();
+}
+
+AGL_Point CueLine::cueBallPoint() const {
+  PoolController* p = pool();
+  auto ball = p ? p->get_cueBall() : nullptr;
+  return ball ? ball->get_position() : AGL_Point{0, 0};
+}
+
+AGL_Point CueLine::touchInBody(const aui::ATouchEvent& e) const {
+  auto* view = world_::WorldView::ins;
+  if (view && view->get_body()) return view->get_body()->toLocalPoint(e.point);
+  return toLocalPoint(e.point);
+}
+
+void CueLine::toRotation(double angle) {
+  clear();
+  _angle = angle;
+  const double rad = angle * M_PI / 180;
+  _lineV1 = scaled({std::cos(rad), std::sin(rad)}, 1);
+  if (!_freeDistanceMode) {
+    PoolController* p = pool();
+    auto cue = p ? p->get_cueBall() : nullptr;
+    _collision = cue ? p->getNearCollision(cue, _lineV1, INFINITY) : nullptr;
+    if (!_collision) _collision = std::make_shared<world_::Collision>(1, 1);
+    std::shared_ptr<world_::Collision> k;
+    if (std::dynamic_pointer_cast<world_::CollisionBallLine>(_collision)) {
+      k = _collision;
+    } else if (cue) {
+      k = p->getNearBallLineCollision(cue, _lineV1, INFINITY);
+    }
+    _maxDistance = k ? k->time : 0;
+    _lineLen = _collision->time;
+  }
+  _lineV = scaled(_lineV1, _lineLen);
+  if (_helper) _helper->set_rotation(angle);
+  drawGraphic();
+}
+
+void CueLine::toCurve(double curve) {
+  _curve = curve;
+  drawGraphic();
+}
+
+void CueLine::setFreeDistanceMode(bool on) {
+  _freeDistanceMode = on;
+  if (_helper) {
+    _helper->set_visible(on && get_visible());
+    alib::ATween::killTween(_helper.get());
+    _helper->set_alpha(0.25);
+    alib::ATween::newTween(_helper.get(), 200)->to({{"alpha", 1}})->repeat(2, true)->start();
+  }
+  toRotation(_angle);
+}
+
+double CueLine::get_value() const {
+  return Afx::lengthOfPoint(_lineV);
+}
+
+void CueLine::drawGraphic() {
+  _drawn = {};
+  if (isComputerToMove()) return;
+  if (_curve == 0) {
+    drawLine();
+  } else {
+    drawCurve();
+  }
+  if (_helper) {
+    const AGL_Point h = add(cueBallPoint(), _lineV);
+    _helper->set_position2(h.x, h.y);
+  }
+}
+
+void CueLine::strokeSegment(const AGL_Point& a, const AGL_Point& b) {
+  draw_segment(a.x, a.y, b.x, b.y, lineWidth / 2, drawColor, drawAlpha);
+}
+
+void CueLine::drawLine() {
+  const double r = R();
+  const AGL_Point c = cueBallPoint();
+  const AGL_Point u = scaled(_lineV, r);
+  const AGL_Point g = add(c, _lineV);
+  const AGL_Point s = add(c, u);
+  const AGL_Point e = sub(g, u);
+  _drawn.ghost = g;
+  if (Afx::distanceOfPoints(g, c) > r) {
+    strokeSegment(s, e);
+    _drawn.line = true;
+    _drawn.s = s;
+    _drawn.e = e;
+  }
+  draw_hollow_circle(g.x, g.y, r, lineWidth, drawColor, drawAlpha);
+
+  auto bb = std::dynamic_pointer_cast<world_::CollisionBallBall>(_collision);
+  if (_freeDistanceMode || !bb || !bb->ballB) return;
+  const AGL_Point b = bb->ballB->get_position();
+  AGL_Point a = sub(b, g);
+  const double al = Afx::lengthOfPoint(a);
+  if (al <= 0) return;
+
+  // Where the object ball goes: a short trial run of the physics world from one radius short of
+  // the contact, so that throw and cushions show as the world will play them.
+  AGL_Point dep{0, 0};
+  PoolController* p = pool();
+  physics::MyPoolWorld* world = p ? p->model.get() : nullptr;
+  auto cue = p ? p->get_cueBall() : nullptr;
+  if (world && cue) {
+    const double S = game::Game::S;
+    const AGL_Point start = add(c, scaled(_lineV, Afx::lengthOfPoint(_lineV) - r));
+    world->sg_setBall(0, cue->no, start.x / S, start.y / S);
+    world->sg_setBall(1, bb->ballB->no, b.x / S, b.y / S);
+    world->sg_shotCueBall(_lineV1.x, _lineV1.y, trialPower());
+    world->sg_step(game::Main::argv.frameSec, 6, 8, 3);
+    double bx = 0, by = 0;
+    if (std::sscanf(world->sg_getBall(1).c_str(), "%lf,%lf", &bx, &by) == 2) dep = sub({bx * S, by * S}, b);
+  }
+  // A trial that leaves the ball where it was gives no direction: show the line of centres, the
+  // way the ball leaves a contact without throw.
+  if (Afx::lengthOfPoint(dep) <= 1e-9) dep = a;
+
+  a = scaled(a, al - r);
+  dep = scaled(dep, r * lineScale);
+  strokeSegment(sub(b, a), b);
+  strokeSegment(add(b, dep), b);
+  _drawn.contactLine = true;
+  _drawn.contactFrom = sub(b, a);
+  _drawn.ball = b;
+  _drawn.departure = true;
+  _drawn.departureTo = add(b, dep);
+}
+
+void CueLine::drawCurve() {
+  const double r = R();
+  const AGL_Point a = cueBallPoint();
+  const AGL_Point b = add(a, _lineV);
+  const double l = Afx::distanceOfPoints(a, b);
+  _drawn.ghost = b;
+  if (l > 0) {
+    const AGL_Point c = curveControlPoint(a, b, _curve);
+    const double t0 = r / l;
+    const AGL_Point p1 = Afx::getBezierPoint<AGL_Point>(a.x, a.y, c.x, c.y, b.x, b.y, t0);
+    const AGL_Point p2 = Afx::getBezierPoint<AGL_Point>(a.x, a.y, c.x, c.y, b.x, b.y, 1 - t0);
+    draw_bezier(p1.x, p1.y, c.x, c.y, p2.x, p2.y, lineWidth, drawColor, drawAlpha);
+    _drawn.curve = true;
+    _drawn.p1 = p1;
+    _drawn.control = c;
+    _drawn.p2 = p2;
+  }
+  draw_hollow_circle(b.x, b.y, r, lineWidth, drawColor, drawAlpha);
+}
+
+void CueLine::onTouchDownHelper(aui::ATouchEvent& e) {
+  listenStageEvent(true);
+  const AGL_Point c = cueBallPoint();
+  const AGL_Point h = _helper ? _helper->get_position() : add(c, _lineV);
+  const double d0 = Afx::distanceOfPoints(c, h);
+  const AGL_Point f = Afx::getFootPointBy(touchInBody(e), c, h);
+  _helperD = d0 - Afx::distanceOfPoints(c, f);
+  _helperV = _lineV;
+  e.stopPropagation();
+}
+
+void CueLine::onTouchMoveHelper(aui::ATouchEvent& e) {
+  const double r = R();
+  const AGL_Point c = cueBallPoint();
+  const AGL_Point q = add(c, scaled(_helperV, r));
+  const AGL_Point f = Afx::getFootPointBy(touchInBody(e), c, q);
+  double l = Afx::distanceOfPoints(c, f) + _helperD;
+  if (l < 4 * r) l = 4 * r;
+  if (l > _maxDistance) l = _maxDistance;
+  _lineV = scaled(_helperV, l);
+  // Re-aiming keeps the dragged length.
+  _lineLen = l;
+  clear();
+  drawGraphic();
+}
+
+void CueLine::onTouchUpHelper(aui::ATouchEvent& e) {
+  listenStageEvent(false);
+  e.stopPropagation();
+}
+
+void CueLine::listenStageEvent(bool on) {
+  if (on == _listening) return;
+  _listening = on;
+  world_::WorldCtrl::listenStage(
+      this, on, [this](aui::ATouchEvent& e) { onTouchMoveHelper(e); },
+      [this](aui::ATouchEvent& e) { onTouchUpHelper(e); });
+}
+
+}  // namespace ex::w_part

@@ -1,0 +1,286 @@
+#include "ex/world_/WorldCtrl.h"
+
+#include <cmath>
+#include <string>
+
+#include "aal/ALB.h"
+#include "alib/ATween.h"
+#include "alib/Assert.h"
+#include "aui/Button.h"
+#include "boot/ATouchEvent.h"
+#include "ex/view_/Menu.h"
+#include "ex/w_part/BallMoveBoard.h"
+#include "ex/w_part/BallView.h"
+#include "ex/w_part/Cue.h"
+#include "ex/w_part/CueCurve.h"
+#include "ex/w_part/CueLine.h"
+#include "ex/w_part/CuePower.h"
+#include "ex/world_/WorldBody.h"
+#include "ex/world_/WorldView.h"
+#include "game/AEvent.h"
+#include "game/G.h"
+#include "game/Game.h"
+#include "game/Hud.h"
+#include "game/Stage.h"
+
+namespace ex::world_ {
+
+namespace {
+
+std::string dragId(const void* owner) {
+  return "drag@" + std::to_string(reinterpret_cast<std::uintptr_t>(owner));
+}
+
+void fillSlot(const char* name, aal::ExportClass cls) {
+  const aal::ExportSlot* slot = aal::ALB::getExportClassBy(name);
+  FELT_ASSERT(slot != nullptr, "WorldCtrl", "the export registry lacks a slot of the control panel");
+  auto* writable = const_cast<aal::ExportSlot*>(slot);
+  if (!writable->filled()) writable->cls = std::move(cls);
+}
+
+}  // namespace
+
+void WorldCtrl::listenStage(const void* owner, bool on, const std::function<void(aui::ATouchEvent&)>& move,
+                            const std::function<void(aui::ATouchEvent&)>& up) {
+  auto stage = game::Stage::ins;
+  if (!stage) return;
+  auto& ev = stage->_myEvent;
+  const std::string id = dragId(owner);
+  const auto keep = [](aui::ATouchEvent&) {};
+  if (on) {
+    ev.on(game::AEvent::TOUCH_MOVE, move, owner, id);
+    ev.on(game::AEvent::TOUCH_UP, up, owner, id);
+    ev.on(game::AEvent::TOUCH_UP_OUTSIDE, up, owner, id);
+  } else {
+    ev.off(game::AEvent::TOUCH_MOVE, keep, owner, id);
+    ev.off(game::AEvent::TOUCH_UP, keep, owner, id);
+    ev.off(game::AEvent::TOUCH_UP_OUTSIDE, keep, owner, id);
+  }
+}
+
+void WorldCtrl::fillExports() {
+  using aal::exportOf;
+  fillSlot("ex.world_.WorldCtrl", exportOf<WorldCtrl>());
+  fillSlot("ex.w_part.Cue", exportOf<w_part::Cue>());
+  fillSlot("ex.w_part.CuePower", exportOf<w_part::CuePower>());
+  fillSlot("ex.w_part.CueCurve", exportOf<w_part::CueCurve>());
+  fillSlot("ex.w_part.BallMoveBoard", exportOf<w_part::BallMoveBoard>());
+}
+
+WorldCtrl::WorldCtrl(const std::string& layoutName) : aui::BaseView(layoutName) {}
+
+WorldCtrl::~WorldCtrl() {
+  listenStageEvent(false);
+}
+
+w_part::Cue& WorldCtrl::cue() const {
+  return field<w_part::Cue>("_cue");
+}
+w_part::CuePower& WorldCtrl::power() const {
+  return field<w_part::CuePower>("_cuePower");
+}
+w_part::CueCurve& WorldCtrl::curve() const {
+  return field<w_part::CueCurve>("_cueCurve");
+}
+w_part::BallMoveBoard& WorldCtrl::ballMoveBoard() const {
+  return field<w_part::BallMoveBoard>("_ballMoveX");
+}
+
+WorldBody* WorldCtrl::body() const {
+  return WorldView::ins ? WorldView::ins->get_body() : nullptr;
+}
+
+void WorldCtrl::init() {
+  FELT_ASSERT(!_inited, "WorldCtrl", "init runs once per panel");
+  _inited = true;
+  field<aui::Button>("_cueLineX")
+      .on(
+          game::AEvent::TOUCH_DOWN, [this](aui::ATouchEvent& e) { onTouchDownCueLineX(e); }, this);
+  field<aui::Button>("_cueCurve0")
+      .on(
+          game::AEvent::TOUCH_DOWN, [this](aui::ATouchEvent& e) { onTouchDownCueCurve0(e); }, this);
+  field<aui::Button>("_cueRotationX")
+      .on(
+          game::AEvent::TOUCH_DOWN, [this](aui::ATouchEvent& e) { onTouchDownCueRotationX(e); }, this);
+
+  _cueLine = std::make_shared<w_part::CueLine>(get_field("_cueLineHelper"));
+  curve()._cueLine = _cueLine.get();
+  cue()._cueLine = _cueLine.get();
+  add_child(_cueLine);
+  cue().set_rotation(180);
+  cue().set_visible(false);
+  _cueLine->set_camera_bit(game::G::CAMERA_4D);
+  cue().set_camera_bit(game::G::CAMERA_4D);
+  ballMoveBoard().set_camera_bit(game::G::CAMERA_4D);
+  get_field("_cueLineHelper")->set_camera_bit(game::G::CAMERA_3D);
+
+  // Turning the cue by dragging on the table.
+  if (WorldBody* b = body()) {
+    if (auto bounds = b->get_field("_tableBounds")) {
+      bounds->on(
+          game::AEvent::TOUCH_DOWN, [this](aui::ATouchEvent& e) { onTouchDownRotation(e); }, this);
+    }
+  }
+  set_enabled(false);
+}
+
+bool WorldCtrl::set_enabled(bool on) {
+  set_interactive(on);
+  set_interactiveChildren(on);
+  cue().set_enabled(on);
+  curve().set_enabled(on);
+  power().set_enabled(on);
+  field<aui::Button>("_cueCurve0").set_enabled(on);
+  field<aui::Button>("_cueLineX").set_enabled(on);
+  field<aui::Button>("_cueRotationX").set_enabled(on);
+  return on;
+}
+
+void WorldCtrl::onTouchDownCueLineX(aui::ATouchEvent&) {
+  auto& b = field<aui::Button>("_cueLineX");
+  b.setChecked(!b.getChecked());
+  if (_cueLine) _cueLine->setFreeDistanceMode(b.getChecked());
+}
+
+void WorldCtrl::onTouchDownCueCurve0(aui::ATouchEvent&) {
+  curve().set_value(0);
+  auto pointer = curve().get_field("_pointer");
+  alib::ATween::killTween(pointer.get());
+  alib::ATween::newTween(pointer.get(), 200)->to({{"alpha", 0}})->repeat(3, true)->start();
+}
+
+void WorldCtrl::onTouchDownCueRotationX(aui::ATouchEvent&) {
+  auto& b = field<aui::Button>("_cueRotationX");
+  b.setChecked(!b.getChecked());
+}
+
+aal::AGL_Point WorldCtrl::touchInCueBall(const aui::ATouchEvent& e) const {
+  auto* view = WorldView::ins;
+  auto ball = view && view->_pool ? view->_pool->get_cueBall() : nullptr;
+  if (!ball) return toLocalPoint(e.point);
+  return ball->toLocalPoint(e.point);
+}
+
+void WorldCtrl::onTouchDownRotation(aui::ATouchEvent& e) {
+  if (!get_enabled()) return;
+  listenStageEvent(true);
+  WorldBody* b = body();
+  double offset = 0;
+  if (field<aui::Button>("_cueRotationX").getChecked()) {
+    const aal::AGL_Point p = touchInCueBall(e);
+    const double a = std::atan2(p.y, p.x) * 180 / M_PI;
+    offset = cue().get_rotation() - 180 - a;
+  }
+  if (b) b->_offsetRotaion = offset;
+  onTouchMoveRotation(e);
+}
+
+void WorldCtrl::onTouchMoveRotation(aui::ATouchEvent& e) {
+  WorldBody* b = body();
+  cue().toRotation(touchInCueBall(e), 180 + (b ? b->_offsetRotaion : 0));
+}
+
+void WorldCtrl::onTouchUpRotation(aui::ATouchEvent& e) {
+  listenStageEvent(false);
+  e.stopPropagation();
+}
+
+void WorldCtrl::listenStageEvent(bool on) {
+  if (on == _listening) return;
+  _listening = on;
+  listenStage(
+      this, on, [this](aui::ATouchEvent& e) { onTouchMoveRotation(e); },
+      [this](aui::ATouchEvent& e) { onTouchUpRotation(e); });
+}
+
+void WorldCtrl::onNodeEvent(const std::string& name) {
+  if (name == "exit") listenStageEvent(false);
+}
+
+bool WorldCtrl::onKeyDown(Key key) {
+  if (key == Key::Escape) {
+    if (!game::Game::hud) return false;
+    for (int i = 0; i < game::Game::hud->get_num_children(); ++i) {
+      if (dynamic_cast<view_::Menu*>(game::Game::hud->get_child_at(i).get())) return false;
+    }
+    game::Game::hud->show(std::make_shared<view_::Menu>());
+    return true;
+  }
+  // Keys aim exactly when a drag could: the player's turn, the cue on show.
+  if (!get_enabled() || !cue().get_visible()) return false;
+  switch (key) {
+    case Key::Left:
+      cue().turnBy(-w_part::Cue::MICRO_STEP);
+      return true;
+    case Key::Right:
+      cue().turnBy(w_part::Cue::MICRO_STEP);
+      return true;
+    case Key::Up:
+      cue().turnBy(-10 * w_part::Cue::MICRO_STEP);
+      return true;
+    case Key::Down:
+      cue().turnBy(10 * w_part::Cue::MICRO_STEP);
+      return true;
+    default:
+      return false;
+  }
+}
+
+double WorldCtrl::get_direction() const {
+  return cue().get_value();
+}
+
+void WorldCtrl::toRotation(double x, double y) {
+  cue().toRotation({x, y});
+}
+
+double WorldCtrl::get_power() const {
+  return power().get_value();
+}
+
+double WorldCtrl::set_power(double value) {
+  return power().set_value(value);
+}
+
+void WorldCtrl::toPower(double fraction) {
+  cue().toPower(fraction);
+}
+
+double WorldCtrl::get_curve() const {
+  return curve().get_value();
+}
+
+double WorldCtrl::set_curve(double degrees) {
+  return curve().set_value(degrees);
+}
+
+double WorldCtrl::get_lineLength() const {
+  return _cueLine ? _cueLine->get_value() : 0;
+}
+
+void WorldCtrl::moveCueTo(double x, double y) {
+  auto& c = cue();
+  c.set_position2(x, y);
+  c.set_visible(true);
+  alib::ATween::killTween(&c);
+  alib::ATween::newTween(&c, 100)->to({{"alpha", 1}})->start();
+}
+
+void WorldCtrl::clearAfterShot() {
+  power().toPower(0);
+  cue().toPower(0);
+  if (_cueLine) {
+    _cueLine->set_visible(false);
+    if (_cueLine->_helper) _cueLine->_helper->set_visible(false);
+  }
+  auto& c = cue();
+  alib::ATween::killTween(&c);
+  alib::ATween::newTween(&c, 100)
+      ->to({{"alpha", 0}})
+      ->onComplete([self = weak_from_this()] {
+        if (auto node = self.lock()) static_cast<WorldCtrl*>(node.get())->cue().set_visible(false);
+      })
+      ->start();
+}
+
+}  // namespace ex::world_

@@ -1,0 +1,106 @@
+// WorldCtrl: the control panel laid over the table body, in the ball views' coordinates. It holds
+// the cue, the power bar, the curve rule, the reset and the two toggles, the ball-in-hand board
+// and the aiming guide, and is the cue controls that the shot cycle reads. It also turns the cue
+// when the player drags on the table, and takes a desktop player's keys.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "aal/AGL_Point.h"
+#include "aal/ALB.h"
+#include "aui/BaseView.h"
+#include "ex/world_/CueControls.h"
+
+namespace aui {
+struct ATouchEvent;
+class Button;
+}  // namespace aui
+namespace ex::w_part {
+class Cue;
+class CueCurve;
+class CueLine;
+class CuePower;
+class BallMoveBoard;
+}  // namespace ex::w_part
+
+namespace ex::world_ {
+
+class WorldBody;
+
+class WorldCtrl : public aui::BaseView, public CueControls {
+ public:
+  static constexpr const char* EXPORT = "ex.world_.WorldCtrl";
+  static constexpr aal::Binding BINDINGS[] = {{"_cue", "ex.w_part.Cue"},
+                                              {"_cuePower", "ex.w_part.CuePower"},
+                                              {"_cueCurve", "ex.w_part.CueCurve"},
+                                              {"_cueCurve0", "aui.Button"},
+                                              {"_cueLineX", "aui.Button"},
+                                              {"_cueRotationX", "aui.Button"},
+                                              {"_ballMoveX", "ex.w_part.BallMoveBoard"},
+                                              {"_cueLineHelper", "aal.AGL_Node"}};
+
+  // Keys a desktop host passes on (the engine's key codes are mapped onto these).
+  enum class Key { Left, Right, Up, Down, Escape };
+
+  explicit WorldCtrl(const std::string& layoutName = EXPORT);
+  ~WorldCtrl() override;
+
+  std::shared_ptr<w_part::CueLine> _cueLine;
+
+  // Once, by the world view's init, after the body.
+  void init();
+  bool set_enabled(bool on) override;
+  bool get_enabled() const override { return _myInteractive; }
+  void onTouchDownCueLineX(aui::ATouchEvent& e);
+  void onTouchDownCueCurve0(aui::ATouchEvent& e);
+  void onTouchDownCueRotationX(aui::ATouchEvent& e);
+
+  // Aiming by dragging on the table (the body's _tableBounds).
+  void onTouchDownRotation(aui::ATouchEvent& e);
+  void onTouchMoveRotation(aui::ATouchEvent& e);
+  void onTouchUpRotation(aui::ATouchEvent& e);
+  void listenStageEvent(bool on);
+
+  // Desktop keys: left and right turn the cue by the fine step (up and down by ten of them),
+  // Escape opens the in-game menu. True when the key was used.
+  bool onKeyDown(Key key);
+
+  // ---- the cue controls of the shot cycle ----
+  double get_direction() const override;
+  void toRotation(double x, double y) override;
+  double get_power() const override;
+  double set_power(double value) override;
+  void toPower(double fraction) override;
+  double get_curve() const override;
+  double set_curve(double degrees) override;
+  double get_lineLength() const override;
+  void moveCueTo(double x, double y) override;
+  void clearAfterShot() override;
+
+  w_part::Cue& cue() const;
+  w_part::CuePower& power() const;
+  w_part::CueCurve& curve() const;
+  w_part::BallMoveBoard& ballMoveBoard() const;
+
+  // Fills the registry slots of the panel and its parts (idempotent); the boot calls it with the
+  // other classes, before any view is built.
+  static void fillExports();
+
+  // Registers (on) or removes (off) a control's stage listeners for a drag: move, up and up
+  // outside, under an id of the owner's, so that other listeners of the stage stay.
+  static void listenStage(const void* owner, bool on, const std::function<void(aui::ATouchEvent&)>& move,
+                          const std::function<void(aui::ATouchEvent&)>& up);
+
+ protected:
+  void onNodeEvent(const std::string& name) override;
+
+ private:
+  WorldBody* body() const;
+  aal::AGL_Point touchInCueBall(const aui::ATouchEvent& e) const;
+  bool _listening = false;
+  bool _inited = false;
+};
+
+}  // namespace ex::world_

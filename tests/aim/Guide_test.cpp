@@ -1,0 +1,147 @@
+// The aiming guide: straight line, ghost ball and the object ball's lines, cushions, the curved
+// guide, the free-length handle and the computer's turn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TableFixture.h"
+#include "aui/Button.h"
+
+namespace aim_test {
+namespace {
+
+using aal::AGL_Point;
+using ex::w_part::CueLine;
+
+class Guide : public TableFixture {
+ protected:
+  void SetUp() override {
+    TableFixture::SetUp();
+    open();
+  }
+  CueLine& line() { return *view->ctrl()._cueLine; }
+  // Aims the shot along +x from the cue ball.
+  void aimRight() { view->ctrl().toRotation(-1, 0); }
+};
+
+TEST_F(Guide, AtABallLineGhostContactAndDepartureLines) {
+  keepOnly({0, 1});
+  ball(0)->set_position2(400, 486);
+  ball(1)->set_position2(800, 486);
+  aimRight();
+  const auto& d = line().get_drawn();
+  ASSERT_TRUE(d.line);
+  EXPECT_NEAR(d.ghost.x, 752, 1e-9);  // touching the object ball
+  EXPECT_NEAR(d.s.x, 424, 1e-9);      // from the cue ball's front edge
+  EXPECT_NEAR(d.e.x, 728, 1e-9);      // to one radius before the ghost ball
+  ASSERT_TRUE(d.contactLine);
+  EXPECT_NEAR(d.contactFrom.x, 776, 1e-9);  // the point of contact
+  EXPECT_NEAR(d.ball.x, 800, 1e-9);
+  ASSERT_TRUE(d.departure);
+  EXPECT_NEAR(len(d.departureTo, d.ball), 144, 1e-9);  // lineScale 6 radii
+  EXPECT_GT(d.departureTo.x, 800);                     // a full hit sends it straight on
+  EXPECT_NEAR(d.departureTo.y, 486, 0.5);
+  EXPECT_NEAR(line().get_value(), 352, 1e-9);
+}
+
+TEST_F(Guide, AtACushionOnlyTheLineAndTheGhostBall) {
+  keepOnly({0});
+  ball(0)->set_position2(400, 486);
+  aimRight();
+  const auto& d = line().get_drawn();
+  EXPECT_TRUE(d.line);
+  EXPECT_FALSE(d.contactLine);
+  EXPECT_FALSE(d.departure);
+  EXPECT_NEAR(line().get_value(), 1728 - 24 - 400, 1e-9);
+  EXPECT_NEAR(d.ghost.x, 1728 - 24, 1e-9);
+}
+
+TEST_F(Guide, AGhostBallCloserThanARadiusDrawsNoLine) {
+  keepOnly({0, 1});
+  ball(0)->set_position2(400, 486);
+  ball(1)->set_position2(400 + 48 + 10, 486);
+  aimRight();
+  EXPECT_FALSE(line().get_drawn().line);
+  EXPECT_NEAR(line().get_value(), 10, 1e-9);
+}
+
+TEST_F(Guide, ACurveBendsToItsSideAndKeepsTheGhostBall) {
+  keepOnly({0, 1});
+  ball(0)->set_position2(400, 486);
+  ball(1)->set_position2(800, 486);
+  aimRight();
+  view->ctrl().set_curve(10);
+  const auto right = line().get_drawn();
+  view->ctrl().set_curve(-10);
+  const auto left = line().get_drawn();
+  ASSERT_TRUE(right.curve);
+  ASSERT_TRUE(left.curve);
+  EXPECT_GT(right.control.y, 486);  // right of an aim along +x is down on screen
+  EXPECT_NEAR(right.control.y - 486, 486 - left.control.y, 1e-9);
+  EXPECT_NEAR(right.control.y - 486, 352 / 2.0 * std::tan(10 * M_PI / 180), 1e-9);
+  EXPECT_NEAR(right.ghost.x, 752, 1e-9);
+  EXPECT_NEAR(left.ghost.x, 752, 1e-9);
+  EXPECT_FALSE(right.departure);
+  // The arc starts and ends one radius along it from the cue ball and the ghost ball.
+  EXPECT_NEAR(right.p1.x, 400 + 24, 2);
+  EXPECT_NEAR(right.p2.x, 752 - 24, 2);
+}
+
+TEST_F(Guide, FreeLengthHandleStopsAtFourRadiiAndAtTheCushion) {
+  keepOnly({0, 1});
+  ball(0)->set_position2(400, 486);
+  ball(1)->set_position2(800, 486);
+  aimRight();
+  auto e = touchAt({0, 0}, "pointerdown");
+  view->ctrl().onTouchDownCueLineX(e);
+  ASSERT_TRUE(line()._freeDistanceMode);
+  auto& helper = *line()._helper;
+  EXPECT_TRUE(helper.get_visible());
+  EXPECT_NEAR(line().get_value(), 352, 1e-9);  // keeps the length to the contact
+  const double maxD = 1728 - 24 - 400;
+  EXPECT_NEAR(line()._maxDistance, maxD, 1e-9);
+
+  const AGL_Point body = windowOf(*view->get_body(), {0, 0});
+  auto at = [&](double x) { return touchAt({body.x + x, body.y + 486}); };
+  auto down = at(752);
+  line().onTouchDownHelper(down);
+  struct Case {
+    double x;
+    double length;
+  } cases[] = {{600, 200}, {420, 96}, {300, 100}, {3000, maxD}};
+  for (const auto& c : cases) {
+    auto move = at(c.x);
+    line().onTouchMoveHelper(move);
+    EXPECT_NEAR(line().get_value(), c.length, 1e-9) << c.x;
+  }
+  auto up = at(3000);
+  line().onTouchUpHelper(up);
+  // Re-aiming keeps the dragged length, whatever now lies on the line.
+  view->ctrl().toRotation(-1, 0.2);
+  EXPECT_NEAR(line().get_value(), maxD, 1e-9);
+  // Switching off snaps back to the first contact.
+  view->ctrl().onTouchDownCueLineX(e);
+  aimRight();
+  EXPECT_NEAR(line().get_value(), 352, 1e-9);
+  frames(40);
+  EXPECT_FALSE(helper.get_visible());
+}
+
+TEST_F(Guide, DuringTheComputersTurnNothingIsDrawn) {
+  view->remove_from_parent();
+  view.reset();
+  auto& v = open(100);
+  v.model->turnTo(v.model->players[1]);
+  keepOnly({0, 1});
+  ball(0)->set_position2(400, 486);
+  ball(1)->set_position2(800, 486);
+  aimRight();
+  const auto& d = line().get_drawn();
+  EXPECT_FALSE(d.line);
+  EXPECT_FALSE(d.curve);
+  EXPECT_FALSE(d.departure);
+  EXPECT_NEAR(line().get_value(), 352, 1e-9);  // re-aimed all the same
+}
+
+}  // namespace
+}  // namespace aim_test
