@@ -16,6 +16,7 @@
 #include "ex/view_/SelectLanguage.h"
 #include "ex/view_/SelectLanguageItem.h"
 #include "ex/view_/Share.h"
+#include "ex/world_/WorldCtrl.h"
 #include "ex/world_/WorldExports.h"
 
 namespace boot {
@@ -49,6 +50,7 @@ void fillExports() {
   fill("ex.view_.SelectLanguageItem", exportOf<ex::view_::SelectLanguageItem>());
   fill("ex.view_.Share", exportOf<ex::view_::Share>());
   ex::world_::fillWorldExports();
+  ex::world_::WorldCtrl::fillExports();
 }
 
 }  // namespace boot
