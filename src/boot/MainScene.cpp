@@ -11,6 +11,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/io/Files.h"
+#include "ex/world_/WorldCtrl.h"
+#include "ex/world_/WorldView.h"
 #include "game/Afx.h"
 #include "game/Game.h"
 #include "game/Stage.h"
@@ -127,6 +129,32 @@ void MainScene::onEnter() {
         break;
       case engine::TouchPhase::moved:
         router.onTouchMoved(t.location.x, t.location.y, t.id);
+        break;
+    }
+  });
+  // Desktop keys go to the cue controls of the open table game; without one they do nothing.
+  app.set_key_handler([](engine::Key key, bool) {
+    ex::world_::WorldView* view = ex::world_::WorldView::ins;
+    auto* ctrl = view ? dynamic_cast<ex::world_::WorldCtrl*>(view->get_ctrl()) : nullptr;
+    if (!ctrl) return;
+    using K = ex::world_::WorldCtrl::Key;
+    switch (key) {
+      case engine::Key::left:
+        ctrl->onKeyDown(K::Left);
+        break;
+      case engine::Key::right:
+        ctrl->onKeyDown(K::Right);
+        break;
+      case engine::Key::up:
+        ctrl->onKeyDown(K::Up);
+        break;
+      case engine::Key::down:
+        ctrl->onKeyDown(K::Down);
+        break;
+      case engine::Key::escape:
+        ctrl->onKeyDown(K::Escape);
+        break;
+      case engine::Key::other:
         break;
     }
   });

@@ -7,6 +7,7 @@
 #include "alib/Envir.h"
 #include "alib/NumberText.h"
 #include "aui/Toast.h"
+#include "ex/w_part/CueLine.h"
 #include "game/Afx.h"
 #include "game/Conf.h"
 #include "game/Def.h"
@@ -37,6 +38,7 @@ void Main::start(const Argv& a, const nlohmann::json& config, const nlohmann::js
   aui::Toast::fontSize = Afx::INT(aui::Toast::fontSize * Game::S);
   aui::Toast::padding = Afx::INT(aui::Toast::padding * Game::S);
   Conf::ACT_BALL_RADIUS = Conf::STD_BALL_RADIUS * Game::S;
+  ex::w_part::CueLine::lineWidth = ex::w_part::CueLine::lineWidth * Game::S;
 
   Conf::set_local(config);
   G::init(csv);

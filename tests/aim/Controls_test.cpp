@@ -205,8 +205,20 @@ TEST_F(Controls, BallInHandDragsClearOfOtherBallsAndOkHandsBackTheCue) {
   EXPECT_DOUBLE_EQ(board.get_y(), ball(0)->get_y());
   auto up = touchAt({press.x + 290, press.y}, "pointerup");
   board.onTouchUpArrow(up);
-  // A pull of the power bar while the board is up strikes nothing.
+  // While the board is up the cue is hidden: the power bar ignores a pull and strikes nothing.
   EXPECT_FALSE(ctrl().cue().get_visible());
+  auto& bar = ctrl().power();
+  const AGL_Point barAt = windowOf(bar, {66, 200});
+  auto barDown = touchAt(barAt, "pointerdown");
+  bar.onTouchDown(barDown);
+  auto pull = touchAt({barAt.x, barAt.y + 200});
+  bar.onTouchMove(pull);
+  EXPECT_DOUBLE_EQ(bar.get_value(), 0);
+  aal::AAL::get_recorder().calls.clear();
+  auto barUp = touchAt({barAt.x, barAt.y + 200}, "pointerup");
+  bar.onTouchUp(barUp);
+  EXPECT_EQ(soundCount(), 0);
+  EXPECT_TRUE(board.get_visible());
   auto ok = touchAt({0, 0}, "pointerdown");
   board.onTouchDownOk(ok);
   EXPECT_FALSE(board.get_visible());

@@ -109,12 +109,19 @@ TEST_F(AimScenario, TheCurveRuleAndTheBallInHandFollowTheFinger) {
   // The rule spans game x 2022..2118, y 78..558 (its middle 369 units cover -30..30).
   const std::string script =
       std::string(SETUP) + "drag 2070 300 2070 362 6\nframes 2\nreport " + file("curve.json") +
+      // Taps on the curve reset and on the free-length toggle.
+      "\npress-on _cueCurve0\nrelease-on _cueCurve0\npress-on _cueLineX\nrelease-on _cueLineX\nframes "
+      "2\nreport " +
+      file("taps.json") +
       "\nball-in-hand\nframes 2\n"
       // The arrow's centre is 132 below right of the ball: game (912, 672).
       "drag 912 672 1312 672 10\nframes 2\npress-on _ok\nrelease-on _ok\nframes 8\nreport " +
       file("hand.json") + "\n";
   ASSERT_EQ(play(script), 0) << out;
   EXPECT_EQ(report("curve.json")["curve"].get<int>(), 10);
+  const auto taps = report("taps.json");
+  EXPECT_EQ(taps["curve"].get<int>(), 0);
+  EXPECT_TRUE(taps["freeLength"].get<bool>());
   const auto hand = report("hand.json");
   EXPECT_FALSE(hand["boardVisible"].get<bool>());
   EXPECT_TRUE(hand["cueVisible"].get<bool>());

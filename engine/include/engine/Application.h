@@ -34,6 +34,9 @@ struct AppConfig {
 
 enum class TouchPhase { began, moved, ended };
 
+// The keys a desktop player may use on top of touches; every other key is `other`.
+enum class Key { left, right, up, down, escape, other };
+
 struct Touch {
   int id = 0;
   Vec2 location;  // window pixels, origin at the lower-left corner, y up
@@ -104,6 +107,11 @@ class Application {
   void set_touch_handler(std::function<void(TouchPhase, const Touch&)> handler);
   // Feeds a touch as if it came from the device (for scripted runs and tests).
   void dispatch_touch(TouchPhase phase, const Touch& touch);
+  // Key presses from the keyboard; `repeat` is true for the presses of a key held down. The
+  // fullscreen toggles (F11, Alt+Enter) are the application's own and never reach the handler.
+  void set_key_handler(std::function<void(Key, bool repeat)> handler);
+  // Feeds a key press as if it came from the keyboard.
+  void dispatch_key(Key key, bool repeat = false);
 
   // --- Frames -----------------------------------------------------------------------------------
   // Draws the current scene now (also done by every loop iteration).

@@ -42,6 +42,7 @@ struct Application::Impl {
   std::function<void(float)> on_frame;
   std::function<void(Size)> on_resize;
   std::function<void(TouchPhase, const Touch&)> on_touch;
+  std::function<void(Key, bool)> on_key;
 
   struct Poller {
     PollerId id;
@@ -95,6 +96,27 @@ struct Application::Impl {
   void run_timers(double dt);
 };
 
+namespace {
+
+Key key_of(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_LEFT:
+      return Key::left;
+    case SDLK_RIGHT:
+      return Key::right;
+    case SDLK_UP:
+      return Key::up;
+    case SDLK_DOWN:
+      return Key::down;
+    case SDLK_ESCAPE:
+      return Key::escape;
+    default:
+      return Key::other;
+  }
+}
+
+}  // namespace
+
 void Application::Impl::handle_event(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -108,6 +130,8 @@ void Application::Impl::handle_event(const SDL_Event& e) {
       if (e.key.keysym.sym == SDLK_F11 ||
           (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0)) {
         g_app->toggle_fullscreen();
+      } else if (on_key) {
+        on_key(key_of(e.key.keysym.sym), e.key.repeat != 0);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -431,6 +455,14 @@ void Application::set_touch_handler(std::function<void(TouchPhase, const Touch&)
 
 void Application::dispatch_touch(TouchPhase phase, const Touch& touch) {
   impl_->touch(phase, touch.location, touch.id);
+}
+
+void Application::set_key_handler(std::function<void(Key, bool)> handler) {
+  impl_->on_key = std::move(handler);
+}
+
+void Application::dispatch_key(Key key, bool repeat) {
+  if (impl_->on_key) impl_->on_key(key, repeat);
 }
 
 // --- Frames -------------------------------------------------------------------------------------

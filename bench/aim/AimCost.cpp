@@ -1,0 +1,112 @@
+// bench_aim_cost [rounds]: what one change of aim and one computer plan cost on a full rack, as
+// ratios of their budgets. Each touch move re-aims the guide: two contact searches over all balls
+// and one trial run of the physics world; it must stay far below the 20 ms frame (budget 1 ms).
+// The computer plans once per turn (budget 5 ms, a quarter of a frame).
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+#include "ex/w_part/BallModels.h"
+#include "ex/w_part/BallView.h"
+#include "ex/w_part/CueLine.h"
+#include "ex/w_part/PoolController.h"
+#include "ex/world_/CollisionBallBall.h"
+#include "ex/world_/WorldBody.h"
+#include "ex/world_/WorldModel.h"
+#include "game/Conf.h"
+#include "game/Game.h"
+#include "model/LayoutBuilder.h"
+#include "physics/MyPoolWorld.h"
+
+namespace {
+
+constexpr double AIM_BUDGET_MS = 1.0;
+constexpr double PLAN_BUDGET_MS = 5.0;
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+  engine::AppConfig cfg;
+  cfg.headless = true;
+  engine::Application::create(cfg);
+  ex::w_part::RecordingBallModels models;
+  ex::w_part::BallModels::install(&models);
+  game::Game::S = 1;
+  game::Conf::ACT_BALL_RADIUS = game::Conf::STD_BALL_RADIUS;
+  using ex::world_::WorldBody;
+  WorldBody::DL = 72, WorldBody::DT = 72, WorldBody::DW = 1656, WorldBody::DH = 828;
+  WorldBody::DB = {72, 72, 1656, 828};
+  WorldBody::EDGES = {{72, 72}, {1728, 72}, {1728, 900}, {72, 900}};
+
+  // The standard rack, on the table and in the physics world.
+  const auto items = model::LayoutBuilder::newDefaultLayout8(72, 72, 1656, 828);
+  std::string text;
+  auto pool = std::make_shared<ex::w_part::PoolController>();
+  for (size_t i = 0; i + 5 <= items.size(); i += 5) {
+    auto b = std::make_shared<ex::w_part::BallView>(int(items[i + 3]), items[i + 4]);
+    b->set_position2(items[i + 1], items[i + 2]);
+    pool->balls[b->no] = b;
+    pool->ballsOnTable.push_back(b);
+  }
+  for (size_t i = 0; i < items.size(); ++i) text += (i ? "," : "") + std::to_string(items[i]);
+  const ex::world_::WorldModel table;
+  physics::MyPoolWorld world;
+  if (!world.init(nullptr, 30, 30, false, text, table.getHolesText(), table.getBoundsText())) {
+    std::fprintf(stderr, "bench_aim_cost: the physics world refused the rack: %s\n",
+                 world.get_lastError().c_str());
+    return 2;
+  }
+  auto cue = pool->get_cueBall();
+
+  // Aim changes sweep the cue round the cue ball, as a dragging finger does.
+  int contacts = 0;
+  double trialMs = 0;
+  const auto t0 = Clock::now();
+  for (int i = 0; i < rounds; ++i) {
+    const double a = 2 * M_PI * i / rounds;
+    const aal::AGL_Point dir{std::cos(a), std::sin(a)};
+    auto c = pool->getNearCollision(cue, dir, INFINITY);
+    auto k = pool->getNearBallLineCollision(cue, dir, INFINITY);
+    if (auto bb = std::dynamic_pointer_cast<ex::world_::CollisionBallBall>(c)) {
+      ++contacts;
+      const auto tt = Clock::now();
+      const double t = bb->time - 24;
+      world.sg_setBall(0, 0, cue->get_x() + dir.x * t, cue->get_y() + dir.y * t);
+      world.sg_setBall(1, bb->ballB->no, bb->ballB->get_x(), bb->ballB->get_y());
+      world.sg_shotCueBall(dir.x, dir.y, ex::w_part::CueLine::trialPower());
+      world.sg_step(0.02, 6, 8, 3);
+      (void)world.sg_getBall(1);
+      trialMs += msSince(tt);
+    }
+    (void)k;
+  }
+
+  const int plans = std::max(1, rounds / 20);
+  const auto t1 = Clock::now();
+  for (int i = 0; i < plans; ++i) pool->computeShotParams(-1);
+  const double planMs = msSince(t1) / plans;
+
+  // The worst aim change is one that hits a ball: both searches and a trial run.
+  const double searchMs = (msSince(t0) / rounds) - trialMs / rounds;
+  const double worstMs = searchMs + (contacts ? trialMs / contacts : 0);
+  std::printf(
+      "aim change, searches only: %.4f ms; with the trial run (%d of %d aims hit a ball): %.4f ms, "
+      "budget %.1f ms, ratio %.3f\n",
+      searchMs, contacts, rounds, worstMs, AIM_BUDGET_MS, worstMs / AIM_BUDGET_MS);
+  std::printf("computer plan on the full rack (open table): %.4f ms, budget %.1f ms, ratio %.3f\n", planMs,
+              PLAN_BUDGET_MS, planMs / PLAN_BUDGET_MS);
+  ex::w_part::BallModels::install(nullptr);
+  pool.reset();
+  engine::Application::destroy();
+  return 0;
+}
