@@ -91,4 +91,24 @@ TEST_F(ComputerScenario, UnattendedMatchesAllEndAndAreRecorded) {
   EXPECT_NE(archive.find("\"c_round\":4"), std::string::npos) << archive;
 }
 
+// Match after match in one process: each replaced view takes its dialogs and covers with it, so
+// the tree stays the size of one match.
+TEST_F(ComputerScenario, UnattendedMatchesLeaveNothingBehind) {
+  const fs::path tree = dir / "tree.json";
+  Outcome r = play("frames 10\ntap _computerMode\nframes 60000\ndump-tree " + tree.string() + "\n",
+                   "--seed 4242 --autoplay 65 --opponent 65");
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_GE(linesStarting(r.out, "COMPUTER-END,").size(), 3u) << "too few matches to tell";
+  const std::string dump = readFile(tree);
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = dump.find(what); at != std::string::npos; at = dump.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\"ex.view_c.ComputerView\""), 1u);
+  EXPECT_EQ(count("\"ex.view_.Help\""), 0u) << "nobody closes the help of an unattended match";
+  EXPECT_LE(count("\"ex.view_c.ComputerEnd\""), 1u);
+  EXPECT_LE(count("__COVER0__"), 1u);
+}
+
 }  // namespace

@@ -82,6 +82,10 @@ void ComputerView::initUi() {
   if (_ui) _ui->init();
 }
 
+void ComputerView::showHelp() {
+  if (autoplayLevel == 0) WorldView::showHelp();
+}
+
 void ComputerView::initCtrl() {
   if (_ctrl) _ctrl->init();
 }

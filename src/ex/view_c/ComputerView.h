@@ -71,6 +71,8 @@ class ComputerView : public world_::WorldView {
  protected:
   void initUi() override;
   void initCtrl() override;
+  // Unattended matches have nobody to read, or close, the first-game help.
+  void showHelp() override;
 
  private:
   // The computer shoots, or the user's target balls get their halo.
