@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "aal/ALB.h"
+#include "boot/Exports.h"
 
 namespace fs = std::filesystem;
 using aal::ALB;
@@ -31,6 +32,8 @@ std::string readText(const fs::path& p) {
 class BundleCheck : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
+    // The classes fill their slots as the game does at start; without that no slot binds anything.
+    boot::fillExports();
     p = GetParam();
     fs::path path = kRes / "dom" / ("ir_" + std::to_string(p) + ".json");
     ASSERT_TRUE(fs::exists(path)) << path << " was not generated";
