@@ -240,13 +240,10 @@ TEST_F(TableFixture, ThePanelBuildsAtEveryClass) {
     double w, h, s;
   } classes[] = {{1080, 2160, 1080, 1}, {720, 1440, 720, 2.0 / 3}, {540, 1080, 540, 0.5}};
   for (const auto& c : classes) {
-    nlohmann::json entries = nlohmann::json::object();
-    for (const char* f : {"buttons.json", "world_ctrl.json", "cue.json", "cue_power.json", "cue_curve.json",
-                          "ball_move_board.json"}) {
-      auto r = layout::merge_source(readSource(f), f, entries);
-      ASSERT_TRUE(r.ok()) << r.error;
-    }
-    aal::ALB::load(layout::build_bundle(entries, {c.p, c.w, c.h, c.s}));
+    ASSERT_NO_FATAL_FAILURE(
+        felt_test::loadSources({"buttons.json", "world_ctrl.json", "cue.json", "cue_power.json",
+                                "cue_curve.json", "ball_move_board.json"},
+                               {c.p, c.w, c.h, c.s}));
     addPictures(c.s);  // the sheet of each class holds its frames at that scale
     game::Game::S = c.s;
     game::Conf::ACT_BALL_RADIUS = game::Conf::STD_BALL_RADIUS * c.s;

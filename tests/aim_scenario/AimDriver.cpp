@@ -3,7 +3,6 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -69,38 +68,11 @@ nlohmann::json pointJson(const aal::AGL_Point& p) {
 }  // namespace
 
 bool AimDriver::load(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    *error = "aim script: cannot read " + path;
-    return false;
-  }
-  static const char* known[] = {"table",       "only",       "place",        "aim",        "curve",
-                                "free-length", "relative",   "ball-in-hand", "press",      "move",
-                                "release",     "drag",       "press-on",     "release-on", "frames",
-                                "wait-static", "screenshot", "report",       "key"};
-  std::string text;
-  int no = 0;
-  while (std::getline(in, text)) {
-    ++no;
-    if (auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
-    std::istringstream words(text);
-    Line l{no, "", {}};
-    if (!(words >> l.name)) continue;
-    for (std::string w; words >> w;) l.args.push_back(w);
-    bool ok = false;
-    for (const char* k : known) ok = ok || l.name == k;
-    if (!ok) {
-      *error = "aim script: " + path + ":" + std::to_string(no) + ": unknown command " + l.name;
-      return false;
-    }
-    _lines.push_back(std::move(l));
-  }
-  return true;
-}
-
-bool AimDriver::fail(const Line& l, const std::string& why) {
-  _failure = "line " + std::to_string(l.no) + ": " + l.name + ": " + why;
-  return false;
+  return read(
+      path,
+      {"table", "only", "place", "aim", "curve", "free-length", "relative", "ball-in-hand", "press", "move",
+       "release", "drag", "press-on", "release-on", "frames", "wait-static", "screenshot", "report", "key"},
+      "aim script", error);
 }
 
 bool AimDriver::onFrame() {
@@ -124,17 +96,9 @@ bool AimDriver::onFrame() {
     --_wait;
     return false;
   }
-  if (_waitStatic >= 0) {
-    auto* t = table();
-    if (t && t->staticCount > _staticMark) {
-      _waitStatic = -1;
-    } else if (_waitStatic-- == 0) {
-      _failure = "wait-static: the balls did not come to rest";
-      return true;
-    } else {
-      return false;
-    }
-  }
+  const auto* t = table();
+  if (holds(_waitStatic, t && t->staticCount > _staticMark, "wait-static: the balls did not come to rest"))
+    return !_failure.empty();
   while (_next < _lines.size()) {
     const Line& l = _lines[_next++];
     if (!run(l)) return true;

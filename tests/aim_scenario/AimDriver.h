@@ -21,37 +21,27 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "support/ScriptLines.h"
 
 namespace aim_scenario {
 
-class AimDriver {
+class AimDriver : public felt_test::ScriptLines {
  public:
   bool load(const std::string& path, std::string* error);
   // One frame; true once the script has ended (done or failed).
   bool onFrame();
-  const std::string& failure() const { return _failure; }
 
  private:
-  struct Line {
-    int no;
-    std::string name;
-    std::vector<std::string> args;
-  };
   struct Drag {
     double x1, y1, x2, y2;
     long frames, done;
   };
   bool run(const Line& l);
-  bool fail(const Line& l, const std::string& why);
-  std::vector<Line> _lines;
-  size_t _next = 0;
-  long _wait = 0;
   long _waitStatic = -1;
   int _staticMark = 0;
   bool _dragging = false;
   Drag _drag{};
-  std::string _failure;
 };
 
 }  // namespace aim_scenario

@@ -3,28 +3,19 @@
 // the ball in hand; and the five looks of the guide drawn at every resolution class.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "support/ScenarioRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The cue ball at table point (600, 486) is game point (780, 540): the table body sits at
 // (180, 54) of the 2160 x 1080 game area.
@@ -37,12 +28,7 @@ const char* SETUP =
 
 class AimScenario : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("felt-aim-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
+  void SetUp() override { dir = felt_test::freshCaseDir("felt-aim"); }
   void TearDown() override {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
   }
@@ -50,13 +36,12 @@ class AimScenario : public ::testing::Test {
   int play(const std::string& script, const std::string& extra = "--headless --class 720 --window 1280x720") {
     std::ofstream(dir / "a.txt") << script;
     const std::string cmd = std::string(FELT_AIM_BIN) + " --locale en --seed 3 " + extra + " --data-dir " +
-                            (dir / "data").string() + " --aim-script " + (dir / "a.txt").string() + " > " +
-                            (dir / "out.txt").string() + " 2>&1";
-    const int raw = std::system(cmd.c_str());
-    out = readFile(dir / "out.txt");
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+                            (dir / "data").string() + " --aim-script " + (dir / "a.txt").string();
+    return felt_test::runCommand(cmd, dir / "out.txt", &out);
   }
-  nlohmann::json report(const std::string& name) { return nlohmann::json::parse(readFile(dir / name)); }
+  nlohmann::json report(const std::string& name) {
+    return nlohmann::json::parse(felt_test::readFile(dir / name));
+  }
   std::string file(const std::string& name) { return (dir / name).string(); }
 
   fs::path dir;

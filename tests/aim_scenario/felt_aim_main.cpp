@@ -1,46 +1,9 @@
 // The game as main() runs it, with an aiming script on top: --aim-script FILE runs the commands
 // of AimDriver (a table with the control panel, real touches, screenshots, reports) inside the
 // game's frame loop and ends the run when they are done. Every other argument goes to the host.
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "AimDriver.h"
-#include "host/CommandLine.h"
-#include "host/DesktopRun.h"
+#include "support/ScriptedMain.h"
 
 int main(int argc, char** argv) {
-  std::string script;
-  std::vector<char*> rest{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--aim-script") == 0 && i + 1 < argc) {
-      script = argv[++i];
-    } else {
-      rest.push_back(argv[i]);
-    }
-  }
-  aim_scenario::AimDriver driver;
-  if (!script.empty()) {
-    std::string error;
-    if (!driver.load(script, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 2;
-    }
-  }
-  host::CommandLine command_line = host::parse_command_line(static_cast<int>(rest.size()), rest.data());
-  if (command_line.action != host::CommandLine::Action::run) {
-    std::fprintf(stderr, "%s\n", command_line.message.c_str());
-    return 2;
-  }
-  command_line.settings.mute = true;
-  bool done = script.empty();
-  int status = host::run_desktop(command_line.settings, [&] {
-    if (done || !driver.onFrame()) return false;
-    done = true;
-    if (!driver.failure().empty()) std::fprintf(stderr, "aim script: %s\n", driver.failure().c_str());
-    return true;
-  });
-  if (status == 0 && !driver.failure().empty()) status = 1;
-  return status;
+  return felt_test::scriptedMain<aim_scenario::AimDriver>(argc, argv, "--aim-script", "aim script");
 }

@@ -7,30 +7,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
-#include <memory>
-#include <sstream>
 #include <string>
 
-#include "LayoutBundle.h"
 #include "aal/AAL.h"
 #include "aal/AHB.h"
-#include "aal/ALB.h"
-#include "alib/ATween.h"
-#include "aui/Toast.h"
 #include "boot/Exports.h"
-#include "boot/TouchRouter.h"
-#include "engine/Image.h"
 #include "engine/Node.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "ex/view_c/ComputerExports.h"
 #include "game/Def.h"
 #include "game/G.h"
-#include "game/Game.h"
-#include "game/Hud.h"
-#include "game/Stage.h"
+#include "support/LayoutSources.h"
+#include "support/Pictures.h"
+#include "support/RootStage.h"
+#include "support/StageScene.h"
 
 namespace computer_test {
 
@@ -59,21 +49,12 @@ class ScreenFixture : public ::testing::Test {
   void SetUp() override {
     alib::ATween::purgeAll();
     aal::AHB::install(nullptr);
-    game::Game::W = 2160;
-    game::Game::H = 1080;
-    game::Game::S = 1;
-    game::Game::WS = 1;
+    felt_test::setWindowOfDesign();
     game::Game::P = 1080;
-    game::Stage::W = 2160;
-    game::Stage::H = 1080;
     addFrames();
-    nlohmann::json entries = nlohmann::json::object();
-    for (const char* f : {"computer.json", "world_parts.json", "buttons.json", "menu.json", "help.json",
-                          "share.json", "rateit.json", "shapes.json"}) {
-      auto r = layout::merge_source(readSource(f), f, entries);
-      ASSERT_TRUE(r.ok()) << r.error;
-    }
-    aal::ALB::load(layout::build_bundle(entries, {1080, 2160, 1080, 1}));
+    ASSERT_NO_FATAL_FAILURE(
+        felt_test::loadSources({"computer.json", "world_parts.json", "buttons.json", "menu.json", "help.json",
+                                "share.json", "rateit.json", "shapes.json"}));
     boot::fillExports();
     ex::view_c::fillComputerExports();
     game::G::csv.clear();
@@ -83,54 +64,23 @@ class ScreenFixture : public ::testing::Test {
                    {"language_strings", strings},
                    {"role", "id:int,flags:int\n0,3\n"},
                    {"role_player", "id:int\n0\n"}});
-    for (const auto& [id, path] : game::Def::SND::FILES) aal::AAL::ins->addSound(id, path);
-    aal::AAL::install(nullptr);
+    felt_test::recordGameSounds();
 
-    game::Stage::ins = std::make_shared<game::Stage>();
-    game::Game::ins = std::make_shared<game::Game>();
-    game::Stage::ins->set_name("Stage");
-    game::Game::ins->set_name("Game");
-    game::Stage::ins->add_child(game::Game::ins);
-    game::Game::ins->_contentView = std::make_shared<aal::AGL_Node>();
-    game::Game::ins->_contentView->_myInteractiveChildren = true;
-    game::Game::ins->add_child(game::Game::ins->_contentView);
-    game::Game::hud = std::make_shared<game::Hud>();
-    game::Game::ins->add_child(game::Game::hud);
-    game::Stage::ins->get_view()->enter_as_root();
+    felt_test::enterRootStage();
     aal::AAL::get_recorder().calls.clear();
   }
 
   void TearDown() override {
-    alib::ATween::purgeAll();
-    aui::Toast::reset();
-    boot::TouchRouter::ins().reset();
-    game::Stage::ins->get_view()->exit_as_root();
-    game::Game::hud.reset();
-    game::Game::ins.reset();
-    game::Stage::ins.reset();
+    felt_test::leaveRootStage();
     game::G::player.reset();
-  }
-
-  static nlohmann::json readSource(const std::string& name) {
-    std::ifstream in(std::string(FELT_LAYOUT_SRC) + "/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return nlohmann::json::parse(ss.str(), nullptr, true, true);
   }
 
   // The sheet frames whose sizes the screens measure.
   static void addFrames() {
-    auto& tc = engine::TextureCache::instance();
-    engine::Image img;
-    img.width = img.height = 16;
-    img.rgba.assign(16 * 16 * 4, 255);
-    auto sheet = tc.add_image("image_sheet/1/ir_1080.png", img);
-    auto add = [&](const std::string& name, float w, float h) {
-      auto f = std::make_shared<engine::SpriteFrame>();
-      f->texture = sheet;
-      f->rect = {0, 0, w, h};
-      f->original_size = {w, h};
-      engine::SpriteFrameCache::instance().add_frame("image_sheet/1/" + name + ".png", f);
+    auto sheet = engine::TextureCache::instance().add_image("image_sheet/1/ir_1080.png",
+                                                            felt_test::solidImage(16, 16));
+    auto add = [&](const std::string& name, double w, double h) {
+      felt_test::addCornerFrame(sheet, name, w, h);
     };
     add("white", 12, 12);
     add("ball_slot", 72, 72);
@@ -148,11 +98,7 @@ class ScreenFixture : public ::testing::Test {
   static void frames(int n) {
     for (int i = 0; i < n; ++i) alib::ATween::updateAll(20);
   }
-  static int musicCalls(const std::string& call) {
-    int n = 0;
-    for (const std::string& c : aal::AAL::get_recorder().calls) n += c == call;
-    return n;
-  }
+  static int musicCalls(const std::string& call) { return felt_test::recordedCalls(call); }
 };
 
 }  // namespace computer_test

@@ -75,7 +75,7 @@ TEST_F(KindsTest, SameImageSourceTwiceLoadsNothing) {
   img.set_src("image_file/{p}/img30x40.png");
   auto* sprite = static_cast<engine::Sprite*>(img.get_view());
   auto first = sprite->texture();
-  nodes_test::addImageFile("img30x40.png", 8, 8);  // the cache now holds another picture
+  felt_test::addImageFile("img30x40.png", 8, 8);  // the cache now holds another picture
   img.set_src("image_file/{p}/img30x40.png");
   EXPECT_EQ(sprite->texture(), first);
   EXPECT_EQ(img._myW, 30);
@@ -220,7 +220,7 @@ TEST_F(KindsTest, StencilMaskIsNotAChild) {
 }
 
 TEST_F(KindsTest, BatchHoldsSheetImages) {
-  nodes_test::addImageFile("sheet.png", 64, 64);
+  felt_test::addImageFile("sheet.png", 64, 64);
   AGL_BatchNode::sheetTexture = "image_file/ir_1080/sheet.png";
   AGL_BatchNode batch;
   AGL_BatchNode::sheetTexture.clear();

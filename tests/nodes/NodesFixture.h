@@ -14,42 +14,12 @@
 #include "alib/ATween.h"
 #include "boot/TouchRouter.h"
 #include "engine/Application.h"
-#include "engine/Image.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "game/Game.h"
 #include "game/Hud.h"
 #include "game/Stage.h"
+#include "support/Pictures.h"
 
 namespace nodes_test {
-
-inline engine::Image solidImage(int w, int h) {
-  engine::Image img;
-  img.width = w;
-  img.height = h;
-  img.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
-  return img;
-}
-
-// An image file of the 1080 class, kept in the texture cache under its path.
-inline void addImageFile(const std::string& name, int w, int h) {
-  engine::TextureCache::instance().add_image("image_file/ir_1080/" + name, solidImage(w, h));
-}
-
-inline void addSheetFrame(const std::string& name, int w, int h) {
-  auto tex = engine::TextureCache::instance().add_image("sheet:" + name, solidImage(w, h));
-  engine::SpriteFrameCache::instance().add_frame(name, engine::SpriteFrame::create_whole(tex));
-}
-
-class NodesEnv : public ::testing::Environment {
- public:
-  void SetUp() override {
-    engine::AppConfig cfg;
-    cfg.headless = true;
-    engine::Application::create(cfg);
-  }
-  void TearDown() override { engine::Application::destroy(); }
-};
 
 // Window 1080 x 600 around a 2160 x 1080 design at WS 0.5: bars of 30 above and below.
 class NodesFixture : public ::testing::Test {
@@ -66,11 +36,11 @@ class NodesFixture : public ::testing::Test {
     game::Game::WW = 1080;
     game::Game::WH = 540;
     game::Game::P = 1080;
-    addImageFile("img30x40.png", 30, 40);
-    addImageFile("image9_3.png", 60, 40);
-    addImageFile("bg.png", 216, 108);
-    addSheetFrame("image_sheet/shape_black.png", 4, 4);
-    addSheetFrame("image_sheet/dot.png", 10, 10);
+    felt_test::addImageFile("img30x40.png", 30, 40);
+    felt_test::addImageFile("image9_3.png", 60, 40);
+    felt_test::addImageFile("bg.png", 216, 108);
+    felt_test::addSheetFrame("image_sheet/shape_black.png", 4, 4);
+    felt_test::addSheetFrame("image_sheet/dot.png", 10, 10);
     aal::ALB::load(bundle());
 
     scene = engine::Node::create();

@@ -7,15 +7,11 @@
 
 #include "aal/AAL.h"
 #include "aal/ALB.h"
-#include "alib/ATween.h"
-#include "aui/Toast.h"
 #include "boot/Exports.h"
-#include "boot/TouchRouter.h"
 #include "engine/Node.h"
 #include "game/Def.h"
-#include "game/Game.h"
-#include "game/Hud.h"
-#include "game/Stage.h"
+#include "support/RootStage.h"
+#include "support/StageScene.h"
 
 namespace uitest {
 
@@ -24,35 +20,12 @@ class Stage {
   explicit Stage(const nlohmann::json& dom) {
     aal::ALB::load(dom);
     boot::fillExports();
-    game::Game::W = 2160;
-    game::Game::H = 1080;
-    game::Game::S = 1;
-    game::Game::WS = 1;
-    game::Stage::W = 2160;
-    game::Stage::H = 1080;
-    game::Stage::ins = std::make_shared<game::Stage>();
-    game::Game::ins = std::make_shared<game::Game>();
-    game::Stage::ins->set_name("Stage");
-    game::Game::ins->set_name("Game");
-    game::Stage::ins->add_child(game::Game::ins);
-    game::Game::ins->_contentView = std::make_shared<aal::AGL_Node>();
-    game::Game::ins->_contentView->_myInteractiveChildren = true;
-    game::Game::ins->add_child(game::Game::ins->_contentView);
-    game::Game::hud = std::make_shared<game::Hud>();
-    game::Game::ins->add_child(game::Game::hud);
-    game::Stage::ins->get_view()->enter_as_root();
+    felt_test::setWindowOfDesign();
+    felt_test::enterRootStage();
     aal::AAL::ins->addSound(game::Def::SND::comm_click, "sound/comm/click.mp3");
     aal::AAL::get_recorder().calls.clear();
   }
-  ~Stage() {
-    alib::ATween::purgeAll();
-    aui::Toast::reset();
-    boot::TouchRouter::ins().reset();
-    game::Stage::ins->get_view()->exit_as_root();
-    game::Game::hud.reset();
-    game::Game::ins.reset();
-    game::Stage::ins.reset();
-  }
+  ~Stage() { felt_test::leaveRootStage(); }
 
   // Adds a node to the content view (so it is on the stage).
   template <class T>
@@ -72,11 +45,7 @@ class Stage {
   static void frames(int n) {
     for (int i = 0; i < n; ++i) alib::ATween::updateAll(20);
   }
-  static int clicks() {
-    int n = 0;
-    for (const std::string& c : aal::AAL::get_recorder().calls) n += c == "effect sound/comm/click.mp3";
-    return n;
-  }
+  static int clicks() { return felt_test::recordedCalls("effect sound/comm/click.mp3"); }
 };
 
 // A button symbol of 200 x 80 whose looks are empty labels of that size named after them ("look_up", ...),

@@ -1,7 +1,6 @@
 #include "TableDriver.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "aal/AGL_Node.h"
 #include "boot/ScriptDriver.h"
@@ -40,36 +39,10 @@ bool writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 bool TableDriver::load(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    *error = "table script: cannot read " + path;
-    return false;
-  }
-  std::string text;
-  int no = 0;
-  while (std::getline(in, text)) {
-    ++no;
-    if (auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
-    std::istringstream words(text);
-    Line l{no, "", {}};
-    if (!(words >> l.name)) continue;
-    for (std::string w; words >> w;) l.args.push_back(w);
-    static const char* known[] = {"guide-seen", "table",      "frames",    "shot",  "wait-static",
-                                  "wait-pot",   "screenshot", "dump-tree", "report"};
-    bool ok = false;
-    for (const char* k : known) ok = ok || l.name == k;
-    if (!ok) {
-      *error = "table script: " + path + ":" + std::to_string(no) + ": unknown command " + l.name;
-      return false;
-    }
-    _lines.push_back(std::move(l));
-  }
-  return true;
-}
-
-bool TableDriver::fail(const Line& l, const std::string& why) {
-  _failure = "line " + std::to_string(l.no) + ": " + l.name + ": " + why;
-  return false;
+  return read(path,
+              {"guide-seen", "table", "frames", "shot", "wait-static", "wait-pot", "screenshot", "dump-tree",
+               "report"},
+              "table script", error);
 }
 
 bool TableDriver::onFrame() {
@@ -80,28 +53,10 @@ bool TableDriver::onFrame() {
     --_wait;
     return false;
   }
-  if (_waitStatic >= 0) {
-    auto* t = table();
-    if (t && t->staticCount > _staticMark) {
-      _waitStatic = -1;
-    } else if (_waitStatic-- == 0) {
-      _failure = "wait-static: the balls did not come to rest";
-      return true;
-    } else {
-      return false;
-    }
-  }
-  if (_waitPot >= 0) {
-    auto* t = table();
-    if (t && t->_cueShotResult.ballPots.size() > _potMark) {
-      _waitPot = -1;
-    } else if (_waitPot-- == 0) {
-      _failure = "wait-pot: no ball dropped";
-      return true;
-    } else {
-      return false;
-    }
-  }
+  const auto* t = table();
+  if (holds(_waitStatic, t && t->staticCount > _staticMark, "wait-static: the balls did not come to rest") ||
+      holds(_waitPot, t && t->_cueShotResult.ballPots.size() > _potMark, "wait-pot: no ball dropped"))
+    return !_failure.empty();
   while (_next < _lines.size()) {
     const Line& l = _lines[_next++];
     if (!run(l)) return true;

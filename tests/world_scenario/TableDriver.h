@@ -15,34 +15,24 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "support/ScriptLines.h"
 
 namespace world_scenario {
 
-class TableDriver {
+class TableDriver : public felt_test::ScriptLines {
  public:
   // False with the reason in *error when the file cannot be read or a line is not a command.
   bool load(const std::string& path, std::string* error);
   // One frame; true once the script has ended (done or failed).
   bool onFrame();
-  const std::string& failure() const { return _failure; }
 
  private:
-  struct Line {
-    int no;
-    std::string name;
-    std::vector<std::string> args;
-  };
   bool run(const Line& l);
-  bool fail(const Line& l, const std::string& why);
-  std::vector<Line> _lines;
-  size_t _next = 0;
-  long _wait = 0;
   long _waitStatic = -1;
   int _staticMark = 0;
   long _waitPot = -1;
   size_t _potMark = 0;
-  std::string _failure;
 };
 
 }  // namespace world_scenario

@@ -2,48 +2,34 @@
 // rest with its pots in order, the computer's turn, and bad table commands.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "support/ScenarioRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class TableScenario : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("felt-table-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
+  void SetUp() override { dir = felt_test::freshCaseDir("felt-table"); }
   void TearDown() override { fs::remove_all(dir); }
 
   int play(const std::string& script, const std::string& extra = "--class 720 --window 1280x720") {
     std::ofstream(dir / "t.txt") << script;
     const std::string cmd = std::string(FELT_TABLE_BIN) + " --headless --locale en --seed 3 " + extra +
                             " --data-dir " + (dir / "data").string() + " --table-script " +
-                            (dir / "t.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
-    const int raw = std::system(cmd.c_str());
-    out = readFile(dir / "out.txt");
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+                            (dir / "t.txt").string();
+    return felt_test::runCommand(cmd, dir / "out.txt", &out);
   }
-  nlohmann::json json(const std::string& name) { return nlohmann::json::parse(readFile(dir / name)); }
+  nlohmann::json json(const std::string& name) {
+    return nlohmann::json::parse(felt_test::readFile(dir / name));
+  }
   std::string file(const std::string& name) { return (dir / name).string(); }
 
   fs::path dir;

@@ -1,46 +1,9 @@
 // The game as main() runs it, with a table script on top: --table-script FILE runs the table
 // commands of TableDriver inside the game's frame loop (through the host's per-frame poll) and
 // ends the run when they are done. Every other argument goes to the desktop host as usual.
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "TableDriver.h"
-#include "host/CommandLine.h"
-#include "host/DesktopRun.h"
+#include "support/ScriptedMain.h"
 
 int main(int argc, char** argv) {
-  std::string script;
-  std::vector<char*> rest{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--table-script") == 0 && i + 1 < argc) {
-      script = argv[++i];
-    } else {
-      rest.push_back(argv[i]);
-    }
-  }
-  world_scenario::TableDriver driver;
-  if (!script.empty()) {
-    std::string error;
-    if (!driver.load(script, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 2;
-    }
-  }
-  host::CommandLine command_line = host::parse_command_line(static_cast<int>(rest.size()), rest.data());
-  if (command_line.action != host::CommandLine::Action::run) {
-    std::fprintf(stderr, "%s\n", command_line.message.c_str());
-    return 2;
-  }
-  command_line.settings.mute = true;
-  bool done = script.empty();
-  int status = host::run_desktop(command_line.settings, [&] {
-    if (done || !driver.onFrame()) return false;
-    done = true;
-    if (!driver.failure().empty()) std::fprintf(stderr, "table script: %s\n", driver.failure().c_str());
-    return true;
-  });
-  if (status == 0 && !driver.failure().empty()) status = 1;
-  return status;
+  return felt_test::scriptedMain<world_scenario::TableDriver>(argc, argv, "--table-script", "table script");
 }
