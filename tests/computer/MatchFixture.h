@@ -1,0 +1,326 @@
+// A computer match on a headless stage with the real physics world: the match view with its
+// control panel and heads-up view built from the layout sources (1080 class, scale 1), over
+// in-memory pictures, recorded ball models and sounds, and a text table with the match's texts.
+// A scenario places the balls where it needs them, sets the match state, strikes as the shot
+// command does and runs frame ticks until the balls rest.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LayoutBundle.h"
+#include "aal/AAL.h"
+#include "aal/AGL_Text.h"
+#include "aal/AHB.h"
+#include "aal/ALB.h"
+#include "alib/ATween.h"
+#include "aui/Toast.h"
+#include "boot/Exports.h"
+#include "boot/TouchRouter.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "ex/view_c/ComputerExports.h"
+#include "ex/view_c/ComputerHeadBar.h"
+#include "ex/view_c/ComputerRules.h"
+#include "ex/view_c/ComputerUI.h"
+#include "ex/view_c/ComputerView.h"
+#include "ex/w_part/BallModels.h"
+#include "ex/w_part/BallView.h"
+#include "ex/w_part/PoolController.h"
+#include "ex/world_/WorldBody.h"
+#include "ex/world_/WorldCtrl.h"
+#include "ex/world_/WorldScript.h"
+#include "game/Conf.h"
+#include "game/Def.h"
+#include "game/G.h"
+#include "game/Game.h"
+#include "game/Hud.h"
+#include "game/Main.h"
+#include "game/Stage.h"
+#include "model/Layout.h"
+
+namespace match_test {
+
+// Texts of the match, its notices and its end screen.
+inline const std::map<int, std::string> TEXTS = {{1006, "You didn't hit any ball."},
+                                                 {1007, "You hit the wrong ball first."},
+                                                 {1008, "You potted the cue ball."},
+                                                 {1009, "You potted the wrong ball."},
+                                                 {1010, "The 8-ball went down too early."},
+                                                 {1011, "Foul shot. You have the ball in hand."},
+                                                 {1012, "The cue ball went down. You have the ball in hand."},
+                                                 {2001, "You"},
+                                                 {2002, "Computer"},
+                                                 {2003, "You Win!"},
+                                                 {2004, "You Lose"},
+                                                 {2005, "Best"},
+                                                 {2006, "This Game"},
+                                                 {2027, "Win Rate"},
+                                                 {2030, "Games"},
+                                                 {2033, "Foul"},
+                                                 {2034, "Fouls"},
+                                                 {2035, "Opponent"},
+                                                 {2100, "Shots"},
+                                                 {2107, "Choose Your Opponent"},
+                                                 {2108, "Easy"},
+                                                 {2109, "Medium"},
+                                                 {2110, "Hard"},
+                                                 {2202, "Share"},
+                                                 {2205, "Leave"},
+                                                 {2206, "Play Again"},
+                                                 {2209, "Rate"}};
+
+struct Placed {
+  int no;
+  double x, y;
+};
+
+// The match view over a rack the scenario sets (none: the standard rack). It notes the facts of
+// each shot as they stood when the balls came to rest, and when the cue ball was last placed.
+class SetPositionView : public ex::view_c::ComputerView {
+ public:
+  explicit SetPositionView(std::vector<Placed> balls) : _balls(std::move(balls)) {}
+
+  std::shared_ptr<model::Layout> createLayout() override {
+    if (_balls.empty()) return ComputerView::createLayout();
+    std::vector<double> items;
+    for (const Placed& b : _balls)
+      items.insert(items.end(), {1, b.x, b.y, static_cast<double>(b.no), game::Conf::STD_BALL_RADIUS});
+    auto l = std::make_shared<model::Layout>();
+    l->set_itemPoints(items);
+    return l;
+  }
+  void onEnterStatic() override {
+    if (model->state != game::Def::STATE::GAME_OVER) facts = collectShotFacts();
+    ComputerView::onEnterStatic();
+  }
+  void onCompletePlaceBall(const BallPtr& ball) override {
+    ++placements;
+    ComputerView::onCompletePlaceBall(ball);
+  }
+
+  std::optional<ex::view_c::ShotFacts> facts;
+  int placements = 0;
+
+ private:
+  std::vector<Placed> _balls;
+};
+
+class MatchFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    alib::ATween::purgeAll();
+    aal::AHB::install(nullptr);
+    game::Game::W = 2160;
+    game::Game::H = 1080;
+    game::Game::S = 1;
+    game::Game::WS = 1;
+    game::Game::P = 1080;
+    game::Stage::W = 2160;
+    game::Stage::H = 1080;
+    game::Conf::ACT_BALL_RADIUS = game::Conf::STD_BALL_RADIUS;
+    game::Conf::POOL_FRAME_SCALE = 1;
+    game::G::seedRandom(7);
+    addPictures();
+    nlohmann::json entries = nlohmann::json::object();
+    for (const char* f :
+         {"computer.json", "world_body.json", "world_parts.json", "buttons.json", "world_ctrl.json",
+          "cue.json", "cue_power.json", "cue_curve.json", "ball_move_board.json", "menu.json", "help.json",
+          "share.json", "rateit.json", "shapes.json"}) {
+      auto r = layout::merge_source(readSource(f), f, entries);
+      ASSERT_TRUE(r.ok()) << r.error;
+    }
+    aal::ALB::load(layout::build_bundle(entries, {1080, 2160, 1080, 1}));
+    boot::fillExports();
+    ex::world_::WorldCtrl::fillExports();
+    ex::view_c::fillComputerExports();
+    game::G::csv.clear();
+    std::string strings = "id:int,en:string\n";
+    for (const auto& [id, text] : TEXTS) strings += std::to_string(id) + ",\"" + text + "\"\n";
+    game::G::init({{"language_support", "field:string,name:string,iso_639_3166:strings\nen,English,\"en\"\n"},
+                   {"language_strings", strings},
+                   {"role", "id:int,flags:int\n0,3\n"},
+                   {"role_player", "id:int\n0\n"}});
+    // The first-game help has been seen.
+    game::G::player->model = std::make_shared<nlohmann::json>(nlohmann::json{{"flags", 4}});
+    for (const auto& [id, path] : game::Def::SND::FILES) aal::AAL::ins->addSound(id, path);
+    aal::AAL::install(nullptr);
+    ex::w_part::BallModels::install(&models);
+
+    game::Stage::ins = std::make_shared<game::Stage>();
+    game::Game::ins = std::make_shared<game::Game>();
+    game::Stage::ins->add_child(game::Game::ins);
+    game::Game::ins->_contentView = std::make_shared<aal::AGL_Node>();
+    game::Game::ins->_contentView->_myInteractiveChildren = true;
+    game::Game::ins->add_child(game::Game::ins->_contentView);
+    game::Game::hud = std::make_shared<game::Hud>();
+    game::Game::ins->add_child(game::Game::hud);
+    game::Stage::ins->get_view()->enter_as_root();
+    aal::AAL::get_recorder().calls.clear();
+  }
+
+  void TearDown() override {
+    if (view) view->remove_from_parent();
+    view.reset();
+    alib::ATween::purgeAll();
+    aui::Toast::reset();
+    boot::TouchRouter::ins().reset();
+    game::Stage::ins->get_view()->exit_as_root();
+    ex::w_part::BallModels::install(nullptr);
+    game::Game::hud.reset();
+    game::Game::ins.reset();
+    game::Stage::ins.reset();
+    game::G::player.reset();
+  }
+
+  static nlohmann::json readSource(const std::string& name) {
+    std::ifstream in(std::string(FELT_LAYOUT_SRC) + "/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return nlohmann::json::parse(ss.str(), nullptr, true, true);
+  }
+
+  static engine::Image solidImage(int w, int h) {
+    engine::Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
+    return img;
+  }
+
+  static void addPictures() {
+    auto& tc = engine::TextureCache::instance();
+    tc.add_image("image_file/ir_1080/table.png", solidImage(1800, 972));
+    tc.add_image("image_file/ir_1080/wallpaper_2.jpg", solidImage(192, 108));
+    auto sheet = tc.add_image("image_sheet/1/ir_1080.png", solidImage(1024, 1024));
+    auto add = [&](const std::string& name, double w, double h) {
+      auto f = std::make_shared<engine::SpriteFrame>();
+      f->texture = sheet;
+      f->rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+      f->original_size = {static_cast<float>(w), static_cast<float>(h)};
+      engine::SpriteFrameCache::instance().add_frame("image_sheet/1/" + name + ".png", f);
+    };
+    struct Frame {
+      const char* name;
+      int w, h;
+    };
+    const Frame frames[] = {{"white", 12, 12},
+                            {"hole_corner", 96, 96},
+                            {"hole_side", 80, 80},
+                            {"ball_shadow", 72, 72},
+                            {"ball_halo", 120, 120},
+                            {"cylinder", 72, 72},
+                            {"turn_arrow_left", 60, 72},
+                            {"turn_arrow_right", 60, 72},
+                            {"cue_stick", 960, 30},
+                            {"power_bar", 132, 660},
+                            {"power_cue", 42, 600},
+                            {"curve_rule", 96, 480},
+                            {"curve_pointer", 132, 36},
+                            {"ball_move_board", 240, 240},
+                            {"ball_move_arrow", 96, 96},
+                            {"ball_move_ok", 96, 96},
+                            {"ball_slot", 72, 72},
+                            {"head_bar_left", 600, 120},
+                            {"head_bar_right", 600, 120},
+                            {"avatar_user", 96, 96},
+                            {"avatar_computer", 96, 96}};
+    for (const auto& f : frames) add(f.name, f.w, f.h);
+    for (int i = 0; i <= 15; ++i) add("ball_face_" + std::to_string(i), 72, 72);
+    for (const char* look : {"btn_toggle", "btn_tab", "btn_wide", "btn_round", "btn_blue"})
+      for (const char* st : {"up", "over", "down", "checked_up", "checked_over", "checked_down"})
+        add(std::string(look) + "_" + st, std::string(look) == "btn_toggle" ? 108 : 96,
+            std::string(look) == "btn_toggle" ? 108 : 96);
+    for (const char* icon :
+         {"icon_curve_reset", "icon_aim_line", "icon_aim_rotate", "icon_arrow_up", "icon_arrow_down"})
+      add(icon, 72, 72);
+  }
+
+  // Opens the match over the given balls (none: the standard rack); the launch panel waits.
+  SetPositionView& open(std::vector<Placed> balls = {}) {
+    auto v = std::make_shared<SetPositionView>(std::move(balls));
+    view = v;
+    game::Game::ins->_contentView->add_child(v);
+    v->model->on(
+        game::Def::EVENT::TURN_TO, [this](ex::world_::WorldPlayer& p) { turns.push_back(&p); }, this);
+    v->model->on(
+        game::Def::EVENT::GAME_OVER, [this](int* foul) { endReason = foul ? *foul : game::Def::FOUL::NONE; },
+        this);
+    return *v;
+  }
+
+  ex::world_::WorldPlayer& user() { return *view->model->players[0]; }
+  ex::world_::WorldPlayer& computer() { return *view->model->players[1]; }
+
+  // Groups as an earlier shot would have given them: the user's kind, the computer the other.
+  void giveGroups(int userKind) {
+    view->_pool->openBall = true;
+    user().shotKind = userKind;
+    computer().shotKind = 1 - userKind;
+    for (auto& bar : view->get_computerUI()->headBars) bar->update();
+  }
+  // Balls already pocketed for a participant (they are not on the table).
+  static void credit(ex::world_::WorldPlayer& p, std::initializer_list<int> nos) {
+    for (int no : nos)
+      p.ballPots.push_back(std::make_shared<ex::w_part::BallView>(no, game::Conf::STD_BALL_RADIUS));
+  }
+
+  // Strikes as the shot command does: the direction the cue ball travels in degrees, the power
+  // in world units.
+  void strike(double directionDeg, double power) {
+    auto error = ex::world_::WorldScript::shot({std::to_string(directionDeg), std::to_string(power), "0"});
+    ASSERT_FALSE(error) << *error;
+  }
+  // The direction from one point to another, in degrees.
+  static double aim(double fromX, double fromY, double toX, double toY) {
+    return std::atan2(toY - fromY, toX - fromX) * 180 / M_PI;
+  }
+
+  // Frame ticks until the shot has been judged (a turn was given or the match ended).
+  bool untilJudged(int maxFrames = 1500) {
+    const size_t before = turns.size();
+    for (int i = 0; i < maxFrames; ++i) {
+      game::Main::onEnterFrame();
+      if (turns.size() > before || endReason) return true;
+    }
+    return false;
+  }
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) game::Main::onEnterFrame();
+  }
+
+  // The toast on screen and its text; empty when none shows.
+  static std::string toastText() {
+    auto node = aui::Toast::current.lock();
+    if (!node || !node->get_parent()) return "";
+    for (const auto& c : node->_myChildren)
+      if (auto* t = dynamic_cast<aal::AGL_Text*>(c.get()); t && c->get_name() == "text")
+        return t->get_value();
+    return "";
+  }
+  static int soundCount(const std::string& file) {
+    int n = 0;
+    for (const auto& c : aal::AAL::get_recorder().calls)
+      if (c == "effect " + file) ++n;
+    return n;
+  }
+
+  ex::w_part::RecordingBallModels models;
+  std::shared_ptr<SetPositionView> view;
+  std::vector<ex::world_::WorldPlayer*> turns;
+  std::optional<int> endReason;
+};
+
+}  // namespace match_test
