@@ -10,15 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "LayoutBundle.h"
 #include "aal/AAL.h"
 #include "aal/AGL_Text.h"
 #include "aal/AHB.h"
@@ -50,6 +47,10 @@
 #include "game/Main.h"
 #include "game/Stage.h"
 #include "model/Layout.h"
+#include "support/LayoutSources.h"
+#include "support/Pictures.h"
+#include "support/RootStage.h"
+#include "support/StageScene.h"
 
 namespace match_test {
 
@@ -92,6 +93,7 @@ struct Placed {
 class SetPositionView : public ex::view_c::ComputerView {
  public:
   explicit SetPositionView(std::vector<Placed> balls) : _balls(std::move(balls)) {}
+  using ComputerView::shootNearest;
 
   std::shared_ptr<model::Layout> createLayout() override {
     if (_balls.empty()) return ComputerView::createLayout();
@@ -123,26 +125,16 @@ class MatchFixture : public ::testing::Test {
   void SetUp() override {
     alib::ATween::purgeAll();
     aal::AHB::install(nullptr);
-    game::Game::W = 2160;
-    game::Game::H = 1080;
-    game::Game::S = 1;
-    game::Game::WS = 1;
+    felt_test::setWindowOfDesign();
     game::Game::P = 1080;
-    game::Stage::W = 2160;
-    game::Stage::H = 1080;
     game::Conf::ACT_BALL_RADIUS = game::Conf::STD_BALL_RADIUS;
     game::Conf::POOL_FRAME_SCALE = 1;
     game::G::seedRandom(7);
     addPictures();
-    nlohmann::json entries = nlohmann::json::object();
-    for (const char* f :
-         {"computer.json", "world_body.json", "world_parts.json", "buttons.json", "world_ctrl.json",
-          "cue.json", "cue_power.json", "cue_curve.json", "ball_move_board.json", "menu.json", "help.json",
-          "share.json", "rateit.json", "shapes.json"}) {
-      auto r = layout::merge_source(readSource(f), f, entries);
-      ASSERT_TRUE(r.ok()) << r.error;
-    }
-    aal::ALB::load(layout::build_bundle(entries, {1080, 2160, 1080, 1}));
+    ASSERT_NO_FATAL_FAILURE(felt_test::loadSources(
+        {"computer.json", "world_body.json", "world_parts.json", "buttons.json", "world_ctrl.json",
+         "cue.json", "cue_power.json", "cue_curve.json", "ball_move_board.json", "menu.json", "help.json",
+         "share.json", "rateit.json", "shapes.json"}));
     boot::fillExports();
     ex::world_::WorldCtrl::fillExports();
     ex::view_c::fillComputerExports();
@@ -155,62 +147,26 @@ class MatchFixture : public ::testing::Test {
                    {"role_player", "id:int\n0\n"}});
     // The first-game help has been seen.
     game::G::player->model = std::make_shared<nlohmann::json>(nlohmann::json{{"flags", 4}});
-    for (const auto& [id, path] : game::Def::SND::FILES) aal::AAL::ins->addSound(id, path);
-    aal::AAL::install(nullptr);
     ex::w_part::BallModels::install(&models);
-
-    game::Stage::ins = std::make_shared<game::Stage>();
-    game::Game::ins = std::make_shared<game::Game>();
-    game::Stage::ins->add_child(game::Game::ins);
-    game::Game::ins->_contentView = std::make_shared<aal::AGL_Node>();
-    game::Game::ins->_contentView->_myInteractiveChildren = true;
-    game::Game::ins->add_child(game::Game::ins->_contentView);
-    game::Game::hud = std::make_shared<game::Hud>();
-    game::Game::ins->add_child(game::Game::hud);
-    game::Stage::ins->get_view()->enter_as_root();
-    aal::AAL::get_recorder().calls.clear();
+    felt_test::enterRootStage();
+    felt_test::recordGameSounds();
   }
 
   void TearDown() override {
     if (view) view->remove_from_parent();
     view.reset();
-    alib::ATween::purgeAll();
-    aui::Toast::reset();
-    boot::TouchRouter::ins().reset();
-    game::Stage::ins->get_view()->exit_as_root();
+    felt_test::leaveRootStage();
     ex::w_part::BallModels::install(nullptr);
-    game::Game::hud.reset();
-    game::Game::ins.reset();
-    game::Stage::ins.reset();
     game::G::player.reset();
-  }
-
-  static nlohmann::json readSource(const std::string& name) {
-    std::ifstream in(std::string(FELT_LAYOUT_SRC) + "/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return nlohmann::json::parse(ss.str(), nullptr, true, true);
-  }
-
-  static engine::Image solidImage(int w, int h) {
-    engine::Image img;
-    img.width = w;
-    img.height = h;
-    img.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
-    return img;
   }
 
   static void addPictures() {
     auto& tc = engine::TextureCache::instance();
-    tc.add_image("image_file/ir_1080/table.png", solidImage(1800, 972));
-    tc.add_image("image_file/ir_1080/wallpaper_2.jpg", solidImage(192, 108));
-    auto sheet = tc.add_image("image_sheet/1/ir_1080.png", solidImage(1024, 1024));
+    tc.add_image("image_file/ir_1080/table.png", felt_test::solidImage(1800, 972));
+    tc.add_image("image_file/ir_1080/wallpaper_2.jpg", felt_test::solidImage(192, 108));
+    auto sheet = tc.add_image("image_sheet/1/ir_1080.png", felt_test::solidImage(1024, 1024));
     auto add = [&](const std::string& name, double w, double h) {
-      auto f = std::make_shared<engine::SpriteFrame>();
-      f->texture = sheet;
-      f->rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
-      f->original_size = {static_cast<float>(w), static_cast<float>(h)};
-      engine::SpriteFrameCache::instance().add_frame("image_sheet/1/" + name + ".png", f);
+      felt_test::addCornerFrame(sheet, name, w, h);
     };
     struct Frame {
       const char* name;
@@ -310,12 +266,7 @@ class MatchFixture : public ::testing::Test {
         return t->get_value();
     return "";
   }
-  static int soundCount(const std::string& file) {
-    int n = 0;
-    for (const auto& c : aal::AAL::get_recorder().calls)
-      if (c == "effect " + file) ++n;
-    return n;
-  }
+  static int soundCount(const std::string& file) { return felt_test::recordedCalls("effect " + file); }
 
   ex::w_part::RecordingBallModels models;
   std::shared_ptr<SetPositionView> view;

@@ -406,3 +406,18 @@ TEST_F(MatchScenario, AWonMatchUpdatesTheRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a planned shot the computer plays the ball nearest to the cue ball: the shot must go
+// towards that ball, not away from it.
+TEST_F(MatchScenario, TheFallbackShotStrikesTheNearestBall) {
+  ASSERT_NO_FATAL_FAILURE(start({{0, 600, 500}, {5, 900, 520}, {12, 1500, 300}}));
+  ASSERT_EQ(view->model->curPlayer.get(), &user());
+  view->shootNearest();
+  ASSERT_TRUE(untilJudged()) << "the balls never came to rest";
+  ASSERT_TRUE(view->facts);
+  EXPECT_EQ(view->facts->firstHit, 5);
+}
+
+}  // namespace

@@ -196,7 +196,8 @@ void ComputerView::shootNearest() {
     dy = best->get_y() - cue->get_y();
   }
   const double len = std::hypot(dx, dy);
-  if (len > 0) controls->toRotation(dx / len, dy / len);
+  // The cue lies on the far side of the cue ball from the shot.
+  if (len > 0) controls->toRotation(-dx / len, -dy / len);
   controls->set_power(0.5);
   shotCueBall();
 }

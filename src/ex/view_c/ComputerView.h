@@ -73,6 +73,8 @@ class ComputerView : public world_::WorldView {
   void initCtrl() override;
   // Unattended matches have nobody to read, or close, the first-game help.
   void showHelp() override;
+  // A plain shot at the ball nearest to the cue ball, at half power.
+  void shootNearest();
 
  private:
   // The computer shoots, or the user's target balls get their halo.
@@ -82,7 +84,6 @@ class ComputerView : public world_::WorldView {
   // A computer turn whose planned shot never came (the planner found no angle) gets a plain
   // shot at the nearest ball, so a match can never stall.
   void guardComputerTurn();
-  void shootNearest();
 
   int _turnSerial = 0;
   bool _shotMade = false;
