@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "MatchTexts.h"
 #include "aal/AAL.h"
 #include "aal/AGL_Text.h"
 #include "aal/AHB.h"
@@ -53,35 +54,6 @@
 #include "support/StageScene.h"
 
 namespace match_test {
-
-// Texts of the match, its notices and its end screen.
-inline const std::map<int, std::string> TEXTS = {{1006, "You didn't hit any ball."},
-                                                 {1007, "You hit the wrong ball first."},
-                                                 {1008, "You potted the cue ball."},
-                                                 {1009, "You potted the wrong ball."},
-                                                 {1010, "The 8-ball went down too early."},
-                                                 {1011, "Foul shot. You have the ball in hand."},
-                                                 {1012, "The cue ball went down. You have the ball in hand."},
-                                                 {2001, "You"},
-                                                 {2002, "Computer"},
-                                                 {2003, "You Win!"},
-                                                 {2004, "You Lose"},
-                                                 {2005, "Best"},
-                                                 {2006, "This Game"},
-                                                 {2027, "Win Rate"},
-                                                 {2030, "Games"},
-                                                 {2033, "Foul"},
-                                                 {2034, "Fouls"},
-                                                 {2035, "Opponent"},
-                                                 {2100, "Shots"},
-                                                 {2107, "Choose Your Opponent"},
-                                                 {2108, "Easy"},
-                                                 {2109, "Medium"},
-                                                 {2110, "Hard"},
-                                                 {2202, "Share"},
-                                                 {2205, "Leave"},
-                                                 {2206, "Play Again"},
-                                                 {2209, "Rate"}};
 
 struct Placed {
   int no;
@@ -138,13 +110,7 @@ class MatchFixture : public ::testing::Test {
     boot::fillExports();
     ex::world_::WorldCtrl::fillExports();
     ex::view_c::fillComputerExports();
-    game::G::csv.clear();
-    std::string strings = "id:int,en:string\n";
-    for (const auto& [id, text] : TEXTS) strings += std::to_string(id) + ",\"" + text + "\"\n";
-    game::G::init({{"language_support", "field:string,name:string,iso_639_3166:strings\nen,English,\"en\"\n"},
-                   {"language_strings", strings},
-                   {"role", "id:int,flags:int\n0,3\n"},
-                   {"role_player", "id:int\n0\n"}});
+    computer_test::loadMatchTexts();
     // The first-game help has been seen.
     game::G::player->model = std::make_shared<nlohmann::json>(nlohmann::json{{"flags", 4}});
     ex::w_part::BallModels::install(&models);

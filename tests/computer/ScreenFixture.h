@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "MatchTexts.h"
 #include "aal/AAL.h"
 #include "aal/AHB.h"
 #include "boot/Exports.h"
@@ -24,26 +25,6 @@
 
 namespace computer_test {
 
-// The texts the screens show, as the English table has them.
-inline const std::map<int, std::string> TEXTS = {{2001, "You"},
-                                                 {2002, "Computer"},
-                                                 {2003, "You Win!"},
-                                                 {2004, "You Lose"},
-                                                 {2005, "Best"},
-                                                 {2006, "This Game"},
-                                                 {2027, "Win Rate"},
-                                                 {2030, "Games"},
-                                                 {2034, "Fouls"},
-                                                 {2100, "Shots"},
-                                                 {2107, "Choose Your Opponent"},
-                                                 {2108, "Easy"},
-                                                 {2109, "Medium"},
-                                                 {2110, "Hard"},
-                                                 {2202, "Share"},
-                                                 {2205, "Leave"},
-                                                 {2206, "Play Again"},
-                                                 {2209, "Rate"}};
-
 class ScreenFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,13 +38,7 @@ class ScreenFixture : public ::testing::Test {
                                 "share.json", "rateit.json", "shapes.json"}));
     boot::fillExports();
     ex::view_c::fillComputerExports();
-    game::G::csv.clear();
-    std::string strings = "id:int,en:string\n";
-    for (const auto& [id, text] : TEXTS) strings += std::to_string(id) + ",\"" + text + "\"\n";
-    game::G::init({{"language_support", "field:string,name:string,iso_639_3166:strings\nen,English,\"en\"\n"},
-                   {"language_strings", strings},
-                   {"role", "id:int,flags:int\n0,3\n"},
-                   {"role_player", "id:int\n0\n"}});
+    computer_test::loadMatchTexts();
     felt_test::recordGameSounds();
 
     felt_test::enterRootStage();

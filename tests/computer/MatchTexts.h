@@ -1,0 +1,52 @@
+// The English texts of the computer match (its notices, head bars, launch panel and end screen)
+// as the text table, with a fresh profile, for tests that build the match's screens.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "game/G.h"
+
+namespace computer_test {
+
+// Texts of the match, its notices and its end screen.
+inline const std::map<int, std::string> MATCH_TEXTS = {
+    {1006, "You didn't hit any ball."},
+    {1007, "You hit the wrong ball first."},
+    {1008, "You potted the cue ball."},
+    {1009, "You potted the wrong ball."},
+    {1010, "The 8-ball went down too early."},
+    {1011, "Foul shot. You have the ball in hand."},
+    {1012, "The cue ball went down. You have the ball in hand."},
+    {2001, "You"},
+    {2002, "Computer"},
+    {2003, "You Win!"},
+    {2004, "You Lose"},
+    {2005, "Best"},
+    {2006, "This Game"},
+    {2027, "Win Rate"},
+    {2030, "Games"},
+    {2033, "Foul"},
+    {2034, "Fouls"},
+    {2035, "Opponent"},
+    {2100, "Shots"},
+    {2107, "Choose Your Opponent"},
+    {2108, "Easy"},
+    {2109, "Medium"},
+    {2110, "Hard"},
+    {2202, "Share"},
+    {2205, "Leave"},
+    {2206, "Play Again"},
+    {2209, "Rate"}};
+
+inline void loadMatchTexts() {
+  game::G::csv.clear();
+  std::string strings = "id:int,en:string\n";
+  for (const auto& [id, text] : MATCH_TEXTS) strings += std::to_string(id) + ",\"" + text + "\"\n";
+  game::G::init({{"language_support", "field:string,name:string,iso_639_3166:strings\nen,English,\"en\"\n"},
+                 {"language_strings", strings},
+                 {"role", "id:int,flags:int\n0,3\n"},
+                 {"role_player", "id:int\n0\n"}});
+}
+
+}  // namespace computer_test
