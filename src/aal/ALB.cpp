@@ -7,6 +7,7 @@
 #include "aal/AGL_Image9.h"
 #include "aal/AGL_Node.h"
 #include "aal/AGL_Text.h"
+#include "alib/Assert.h"
 #include "alib/Console.h"
 
 namespace aal {
@@ -76,6 +77,15 @@ const ExportSlot* ALB::getExportClassBy(std::string_view name) {
   for (const ExportSlot& slot : slots())
     if (name == slot.name) return &slot;
   return nullptr;
+}
+
+void ALB::fill(std::string_view name, ExportClass cls) {
+  for (ExportSlot& slot : slots())
+    if (name == slot.name) {
+      if (!slot.filled()) slot.cls = std::move(cls);
+      return;
+    }
+  FELT_ASSERT(false, "ALB", "fill: the export registry has no slot of this name");
 }
 
 const ExportSlot* ALB::resolveClass(std::string_view name) {

@@ -91,6 +91,9 @@ class ALB {
   static const ExportSlot* resolveClass(std::string_view name);
   // Whether `name` is `kind` or derives from it, by the slots' bases.
   static bool isKindOf(std::string_view name, std::string_view kind);
+  // A class fills its own slot once, before anything is built; a later fill of a filled slot is
+  // ignored. A name outside the registry is a programming error and fails loudly.
+  static void fill(std::string_view name, ExportClass cls);
   // All 62 slots in registry order.
   static std::span<const ExportSlot> exports();
   // Entries that code builds by name outside any view's layout, with the field it needs

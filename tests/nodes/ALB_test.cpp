@@ -9,6 +9,8 @@
 #include "aal/AGL_Text.h"
 #include "alib/Console.h"
 #include "aui/BaseView.h"
+#include "aui/Button.h"
+#include "aui/Radio.h"
 #include "engine/Sprite.h"
 
 using namespace aal;
@@ -102,6 +104,16 @@ TEST_F(ALBTest, ExportNames) {
   EXPECT_TRUE(ALB::isKindOf("aui.Radio", "aal.AGL_Animation"));
   EXPECT_TRUE(ALB::isKindOf("ex.view_c.ComputerView", "aui.BaseView"));
   EXPECT_FALSE(ALB::isKindOf("ex.shape_.Black1", "aal.AGL_Text"));
+}
+
+TEST_F(ALBTest, ASlotIsFilledOnceAndOnlyUnderARegisteredName) {
+  ALB::fill("aui.Radio", aal::exportOf<aui::Radio>());
+  ALB::fill("aui.Radio", aal::exportOf<aui::Button>());  // a second fill changes nothing
+  const ExportSlot* radio = ALB::getExportClassBy("aui.Radio");
+  ASSERT_NE(radio, nullptr);
+  ASSERT_TRUE(radio->filled());
+  EXPECT_STREQ(radio->cls.exportName, "aui.Radio");
+  EXPECT_DEATH(ALB::fill("aui.Nothing", aal::exportOf<aui::Button>()), "no slot of this name");
 }
 
 TEST_F(ALBTest, RegistryHoldsTheSixtyTwoNamesInWalkOrder) {

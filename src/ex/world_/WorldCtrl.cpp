@@ -31,13 +31,6 @@ std::string dragId(const void* owner) {
   return "drag@" + std::to_string(reinterpret_cast<std::uintptr_t>(owner));
 }
 
-void fillSlot(const char* name, aal::ExportClass cls) {
-  const aal::ExportSlot* slot = aal::ALB::getExportClassBy(name);
-  FELT_ASSERT(slot != nullptr, "WorldCtrl", "the export registry lacks a slot of the control panel");
-  auto* writable = const_cast<aal::ExportSlot*>(slot);
-  if (!writable->filled()) writable->cls = std::move(cls);
-}
-
 }  // namespace
 
 void WorldCtrl::listenStage(const void* owner, bool on, const std::function<void(aui::ATouchEvent&)>& move,
@@ -60,11 +53,11 @@ void WorldCtrl::listenStage(const void* owner, bool on, const std::function<void
 
 void WorldCtrl::fillExports() {
   using aal::exportOf;
-  fillSlot("ex.world_.WorldCtrl", exportOf<WorldCtrl>());
-  fillSlot("ex.w_part.Cue", exportOf<w_part::Cue>());
-  fillSlot("ex.w_part.CuePower", exportOf<w_part::CuePower>());
-  fillSlot("ex.w_part.CueCurve", exportOf<w_part::CueCurve>());
-  fillSlot("ex.w_part.BallMoveBoard", exportOf<w_part::BallMoveBoard>());
+  aal::ALB::fill("ex.world_.WorldCtrl", exportOf<WorldCtrl>());
+  aal::ALB::fill("ex.w_part.Cue", exportOf<w_part::Cue>());
+  aal::ALB::fill("ex.w_part.CuePower", exportOf<w_part::CuePower>());
+  aal::ALB::fill("ex.w_part.CueCurve", exportOf<w_part::CueCurve>());
+  aal::ALB::fill("ex.w_part.BallMoveBoard", exportOf<w_part::BallMoveBoard>());
 }
 
 WorldCtrl::WorldCtrl(const std::string& layoutName) : aui::BaseView(layoutName) {}
