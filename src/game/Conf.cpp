@@ -3,25 +3,12 @@
 #include "alib/Console.h"
 #include "alib/Json.h"
 #include "alib/NumberText.h"
+#include "game/ConfKeys.h"
 
 namespace game {
 
 const std::vector<std::string>& Conf::get_keyPaths() {
-  static const std::vector<std::string> paths{"urls.checkout",
-                                              "urls.ch_levels",
-                                              "computer.AIs",
-                                              "computer.lineScale",
-                                              "computer.PoolFrameScale",
-                                              "single.lineScale",
-                                              "single.PoolFrameScale",
-                                              "single.shot_score",
-                                              "single.pot_score",
-                                              "challenge.level_version",
-                                              "challenge.lineScale",
-                                              "challenge.PoolFrameScale",
-                                              "bomb.ms",
-                                              "bomb.lineScale",
-                                              "bomb.PoolFrameScale"};
+  static const std::vector<std::string> paths(CONF_KEY_PATHS.begin(), CONF_KEY_PATHS.end());
   return paths;
 }
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "game/ConfKeys.h"
+
 namespace resgen {
 
 namespace fs = std::filesystem;
@@ -48,23 +50,7 @@ void refuse_booleans(const json& v, const std::string& where) {
 }  // namespace
 
 const std::vector<std::string>& conf_key_paths() {
-  static const std::vector<std::string> keys = {
-      "urls.checkout",
-      "urls.ch_levels",
-      "computer.AIs",
-      "computer.lineScale",
-      "computer.PoolFrameScale",
-      "single.lineScale",
-      "single.PoolFrameScale",
-      "single.shot_score",
-      "single.pot_score",
-      "challenge.level_version",
-      "challenge.lineScale",
-      "challenge.PoolFrameScale",
-      "bomb.ms",
-      "bomb.lineScale",
-      "bomb.PoolFrameScale",
-  };
+  static const std::vector<std::string> keys(game::CONF_KEY_PATHS.begin(), game::CONF_KEY_PATHS.end());
   return keys;
 }
 

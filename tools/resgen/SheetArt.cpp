@@ -1047,24 +1047,20 @@ std::vector<FrameDef> sheet_frames() {
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
       });
-  add("turn_arrow_left", 60, 72, "turn pointer arrow at the left head bar (points left)",
-      [](cairo_t* cr, const Fonts&) {
-        arrow_head(cr, 6, 36, 180, 50, 62);
-        set(cr, pal::gold);
-        cairo_fill_preserve(cr);
-        set(cr, hex(0x5a3a0a));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-      });
+  // A gold arrow head with a dark rim, its tip at (tipX, 36).
+  auto turnArrow = [](double tipX, double degrees) {
+    return [tipX, degrees](cairo_t* cr, const Fonts&) {
+      arrow_head(cr, tipX, 36, degrees, 50, 62);
+      set(cr, pal::gold);
+      cairo_fill_preserve(cr);
+      set(cr, hex(0x5a3a0a));
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+    };
+  };
+  add("turn_arrow_left", 60, 72, "turn pointer arrow at the left head bar (points left)", turnArrow(6, 180));
   add("turn_arrow_right", 60, 72, "turn pointer arrow at the right head bar (points right)",
-      [](cairo_t* cr, const Fonts&) {
-        arrow_head(cr, 54, 36, 0, 50, 62);
-        set(cr, pal::gold);
-        cairo_fill_preserve(cr);
-        set(cr, hex(0x5a3a0a));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-      });
+      turnArrow(54, 0));
   add("ball_move_board", 240, 240, "ball-in-hand board: dashed ring with four arrows, centred on the ball",
       [](cairo_t* cr, const Fonts&) { draw_move_ring(cr, 120, 120, 112); });
   add("ball_move_arrow", 96, 96, "ball-in-hand drag handle (four-way arrows)", [](cairo_t* cr, const Fonts&) {
