@@ -1,19 +1,55 @@
-// Writes the binary seeds of the fuzz corpora (small PNG and JPEG pictures) into the directory
-// given, so that no binary file needs to live in the repository.
+// Writes the seeds of the fuzz corpora that are made rather than stored into the directory given:
+// small PNG and JPEG pictures (so that no binary file lives in the repository) and, from the level
+// sources, level tables in the form the server hands out.
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Level.h"
+#include "LevelTable.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
 
+namespace {
+
+bool writeText(const std::filesystem::path& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// The whole served table, and tables of one level each: a small input reaches the checks of one
+// row without the others around it.
+bool writeLevelTables(const std::filesystem::path& dir, const std::filesystem::path& levelDir) {
+  std::string error;
+  std::optional<std::vector<levels::Level>> all = levels::readLevels(levelDir, &error);
+  if (!all) {
+    std::fprintf(stderr, "fuzz_make_seeds: %s\n", error.c_str());
+    return false;
+  }
+  std::filesystem::create_directories(dir);
+  std::vector<levels::ProvedLevel> rows;
+  for (const levels::Level& l : *all) rows.push_back({l, {}});
+  bool ok = writeText(dir / "served.csv", levels::levelTableCsv(rows, "$webHost/levels/"));
+  for (std::size_t i = 0; i < rows.size(); i += 8)
+    ok = writeText(dir / ("level" + std::to_string(rows[i].level.id) + ".csv"),
+                   levels::levelTableCsv({rows[i]}, "#")) &&
+         ok;
+  return ok;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: fuzz_make_seeds DIR\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: fuzz_make_seeds DIR LEVEL_SOURCES\n");
     return 2;
   }
+  if (!writeLevelTables(std::filesystem::path(argv[1]) / "level_table", argv[2])) return 1;
   const std::filesystem::path dir = std::filesystem::path(argv[1]) / "image_decode";
   std::filesystem::create_directories(dir);
   const int w = 6, h = 4;

@@ -1,14 +1,14 @@
 #include "model/LevelCheck.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <set>
 
 #include <nlohmann/json.hpp>
+
+#include "game/Afx.h"
 
 namespace model {
 
@@ -35,15 +35,7 @@ std::string itemName(const Item& it) {
 }
 
 std::optional<double> numberOf(const nlohmann::json& v) {
-  if (v.is_number()) return v.get<double>();
-  if (!v.is_string()) return std::nullopt;
-  const std::string& s = v.get_ref<const std::string&>();
-  if (s.empty() || s.size() > 64) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const double d = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || errno == ERANGE) return std::nullopt;
-  return d;
+  return game::Afx::FLOAT(v);
 }
 
 // Splits the flat list into records; the reason when it does not split cleanly.
@@ -127,15 +119,8 @@ LevelFields LevelCheck::fieldsOf(const nlohmann::json& record) {
   LevelFields f;
   if (!record.is_object()) return f;
   if (auto it = record.find("id"); it != record.end()) {
-    if (it->is_string()) {
-      f.id = it->get<std::string>();
-    } else if (it->is_number_integer()) {
-      f.id = std::to_string(it->get<long long>());
-    } else if (it->is_number_unsigned()) {
-      f.id = std::to_string(it->get<unsigned long long>());
-    } else if (it->is_number_float() && std::isfinite(it->get<double>())) {
-      f.id = num(it->get<double>());
-    }
+    // As the key of the level's progress is written.
+    if (it->is_string() || (it->is_number() && std::isfinite(it->get<double>()))) f.id = game::Afx::STR(*it);
   }
   auto number = [&](const char* key) -> std::optional<double> {
     auto it = record.find(key);

@@ -4,8 +4,9 @@
 // cue ball, object balls numbered 1..n, at least one shot), so a row that breaks any of that is
 // turned away here with a one-line reason instead of reaching them.
 //
-// It needs nothing of the game but the standard library (and nlohmann::json for fieldsOf), so a
-// fuzz target and the level build step can compile this file on its own.
+// Numbers and ids are read with the same functions the table view and the profile use (Afx), so
+// the row that is checked is the row that is played: a cell the game would read as no number is no
+// number here either.
 #pragma once
 
 #include <cstddef>

@@ -150,6 +150,25 @@ TEST(LevelCheck, ReadsTheFieldsOfARowRecordAsTheTableGivesThem) {
        {{"id", json::array({1})}, {"version", 1}, {"maxShots", 2}, {"itemPoints", items}},
        "no id"},
       {"not a record", json::array({1, 2}), "no id"},
+      // The table view reads these as no number, so the check may not read them as one.
+      {"a shot count in hex",
+       {{"id", 3}, {"version", 1}, {"maxShots", "0x10"}, {"itemPoints", items}},
+       "no maxShots"},
+      {"an item kind in hex",
+       {{"id", 3},
+        {"version", 1},
+        {"maxShots", 2},
+        {"itemPoints", json::array({"0x1", 400, 486, 0, 24, 1, 1200, 486, 1, 24})}},
+       "item 1 has an unknown kind (nan)"},
+      {"an infinite coordinate as text",
+       {{"id", 3},
+        {"version", 1},
+        {"maxShots", 2},
+        {"itemPoints", json::array({1, "inf", 486, 0, 24, 1, 1200, 486, 1, 24})}},
+       "item 1 holds a value that is not a number"},
+      {"numbers with blanks around them, as the view reads them",
+       {{"id", 3}, {"version", " 1"}, {"maxShots", "2 "}, {"itemPoints", items}},
+       ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LevelCheck::check(LevelCheck::fieldsOf(c.record)).value_or(""), c.reason) << c.what;

@@ -15,6 +15,7 @@
 #include "aal/AWEB.h"
 #include "alib/ATween.h"
 #include "engine/net/HttpClient.h"
+#include "model/LevelTable.h"
 
 namespace aal {
 class AGL_Image;
@@ -29,7 +30,7 @@ class ChallengeItem : public aal::AGL_Node {
       {"_name", "aal.AGL_Text"}, {"_loading", "ex.comm_.Loading"},   {"_rect", "aal.AGL_Node"},
       {"_pass", "aal.AGL_Node"}, {"_locked", "aal.AGL_Node", false}, {"_broken", "aal.AGL_Node", false}};
   // Whether the level of a slot can be opened.
-  enum class State { playable, newer, broken };
+  using State = model::LevelRow::State;
 
   explicit ChallengeItem(const std::string& layoutName = EXPORT);
   ~ChallengeItem() override;

@@ -25,7 +25,7 @@
 #include "game/Game.h"
 #include "game/Hud.h"
 #include "game/Stage.h"
-#include "model/LevelCheck.h"
+#include "model/LevelTable.h"
 #include "model/Player.h"
 
 using game::AEvent;
@@ -45,12 +45,6 @@ void toast(long long first, long long second) {
 double levelVersion() {
   const nlohmann::json& v = game::Conf::getLocal("challenge.level_version");
   return v.is_number() ? v.get<double>() : 0;
-}
-
-double versionOf(const nlohmann::json& record) {
-  auto it = record.find("version");
-  if (it == record.end()) return 0;
-  return game::Afx::FLOAT(*it).value_or(0);
 }
 
 }  // namespace
@@ -199,11 +193,12 @@ void ChallengeList::onLoadConf(int status, const aal::AWEB::Data& data) {
     failToast();
     return;
   }
-  std::optional<alib::CsvTable> table = alib::CsvTable::New(*body);
+  std::string why;
+  std::optional<alib::CsvTable> table = model::LevelTable::parse(*body, &why);
   // A text that is no level table is as good as none: the same notice, nothing kept.
-  if (!table || !table->columnIndex("id") || !table->columnIndex("itemPoints")) {
+  if (!table) {
     alib::console("ChallengeList: the level table is unreadable (" + std::to_string(body->size()) +
-                  " bytes)");
+                  " bytes, " + why + ")");
     failToast();
     return;
   }
@@ -216,24 +211,16 @@ void ChallengeList::init(const alib::CsvTable& table) {
   _rows.clear();
   _states.clear();
   _faults.clear();
-  const double playable = levelVersion();
   size_t n = 0;
-  for (nlohmann::json& record : table.selectAll()) {
+  for (model::LevelRow& row : model::LevelTable::rows(table, levelVersion())) {
     ++n;
-    auto row = std::make_shared<nlohmann::json>(std::move(record));
-    std::optional<std::string> fault = model::LevelCheck::check(model::LevelCheck::fieldsOf(*row));
-    ChallengeItem::State state = ChallengeItem::State::playable;
-    if (fault) {
-      state = ChallengeItem::State::broken;
+    if (row.state == ChallengeItem::State::broken)
       alib::console("ChallengeList: level row " + std::to_string(n) + " (id " +
-                    game::Afx::STR(row->value("id", nlohmann::json(""))).substr(0, 64) +
-                    ") cannot be played: " + *fault);
-    } else if (versionOf(*row) > playable) {
-      state = ChallengeItem::State::newer;
-    }
-    _rows.push_back(std::move(row));
-    _states.push_back(state);
-    _faults.push_back(fault.value_or(""));
+                    model::LevelTable::idText(*row.record).substr(0, 64) +
+                    ") cannot be played: " + row.fault);
+    _rows.push_back(std::move(row.record));
+    _states.push_back(row.state);
+    _faults.push_back(std::move(row.fault));
   }
   if (auto* pages = find_field<aal::AGL_Node>("_pages")) pages->set_visible(true);
   for (const char* name : {"_pageDec", "_pageInc"})

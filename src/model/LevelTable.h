@@ -1,0 +1,39 @@
+// LevelTable: a downloaded challenge level table, read the one way the level list reads it. The
+// text comes from a server we do not control: it becomes a table only when it parses and names the
+// columns a level needs, and each of its rows is checked (LevelCheck) before anything is built from
+// it, so that a broken row shows as broken and a level the game cannot play yet shows as locked.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "alib/CsvTable.h"
+
+namespace model {
+
+struct LevelRow {
+  enum class State { playable, newer, broken };
+  std::shared_ptr<nlohmann::json> record;
+  State state = State::playable;
+  std::string fault;  // why a broken row cannot be played
+};
+
+struct LevelTable {
+  // The table of a downloaded text, or none when the text is no level table (it does not parse,
+  // or it lacks the id or itemPoints column); *why then says which.
+  static std::optional<alib::CsvTable> parse(std::string_view text, std::string* why = nullptr);
+  // Every row as a record, in list order, with its state. playableVersion: the highest level
+  // version this game plays.
+  static std::vector<LevelRow> rows(const alib::CsvTable& table, double playableVersion);
+  // The level's id as the key of its progress and the label of its statistics.
+  static std::string idText(const nlohmann::json& record);
+  // The level version a record asks for; 0 when it names none.
+  static double versionOf(const nlohmann::json& record);
+};
+
+}  // namespace model
