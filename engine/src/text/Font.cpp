@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/ResourceFiles.h"
+#include "text/FontCheck.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -18,7 +19,11 @@ namespace engine::detail {
 struct Font::Impl {
   std::vector<uint8_t> data;
   stbtt_fontinfo info{};
+  int glyph_count = 0;
   int ascent = 0, descent = 0, line_gap = 0;
+
+  // Glyph indices come from the font's own tables; one past its glyphs is none.
+  int known(int glyph) const { return glyph >= 0 && glyph < glyph_count ? glyph : 0; }
   mutable std::unordered_map<uint32_t, int> glyphs;
 };
 
@@ -30,14 +35,23 @@ std::unordered_set<std::string>& missing_fonts() {
   static std::unordered_set<std::string> missing;
   return missing;
 }
+std::unordered_map<std::string, std::shared_ptr<Font>>& loaded_fonts() {
+  static std::unordered_map<std::string, std::shared_ptr<Font>> cache;
+  return cache;
+}
 }  // namespace
 
 void Font::forget_missing() {
   missing_fonts().clear();
 }
 
+void Font::unload(const std::string& path) {
+  loaded_fonts().erase(path);
+  missing_fonts().erase(path);
+}
+
 std::shared_ptr<Font> Font::load(const std::string& path) {
-  static std::unordered_map<std::string, std::shared_ptr<Font>> cache;
+  auto& cache = loaded_fonts();
   static int next_id = 1;
   auto it = cache.find(path);
   if (it != cache.end()) return it->second;
@@ -47,10 +61,23 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
     missing_fonts().insert(path);
     return nullptr;
   }
-  const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
-    detail::warnf("font", "%s is not a TrueType font", path.c_str());
+  // stb reads where the font's tables point without looking at the file's length: a file is
+  // only handed to it once every table it will read is known to lie inside the file. A bad file
+  // is then treated as a missing one, so labels fall back to the next font of their chain.
+  std::string why;
+  const std::optional<FontFacts> facts = FontCheck::check(impl->data.data(), impl->data.size(), &why);
+  if (!facts || !stbtt_InitFont(&impl->info, impl->data.data(), facts->font_offset)) {
+    detail::warnf("font", "%s is not a usable font: %s", path.c_str(),
+                  facts ? "its tables are not ones this engine reads" : why.c_str());
+    missing_fonts().insert(path);
     return nullptr;
+  }
+  impl->glyph_count = facts->glyph_count;
+  if (facts->cff_length > 0) {
+    // stb sizes the CFF table as 512 MB; reads past the real table stop at its end instead.
+    impl->info.cff.size = static_cast<int>(facts->cff_length);
+    if (impl->info.fdselect.size > 0)
+      impl->info.fdselect.size = static_cast<int>(facts->cff_length - facts->fdselect_offset);
   }
   stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->line_gap);
   auto font = std::make_shared<Font>(std::move(impl), next_id++);
@@ -61,7 +88,7 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
 int Font::glyph_index(uint32_t cp) const {
   auto it = impl_->glyphs.find(cp);
   if (it != impl_->glyphs.end()) return it->second;
-  const int g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+  const int g = impl_->known(stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)));
   impl_->glyphs.emplace(cp, g);
   return g;
 }
@@ -81,16 +108,17 @@ float Font::line_height(float size) const {
 
 float Font::advance(int glyph, float size) const {
   int adv = 0, lsb = 0;
-  stbtt_GetGlyphHMetrics(&impl_->info, glyph, &adv, &lsb);
+  stbtt_GetGlyphHMetrics(&impl_->info, impl_->known(glyph), &adv, &lsb);
   return adv * scale(size);
 }
 
 float Font::kerning(int g1, int g2, float size) const {
-  return stbtt_GetGlyphKernAdvance(&impl_->info, g1, g2) * scale(size);
+  return stbtt_GetGlyphKernAdvance(&impl_->info, impl_->known(g1), impl_->known(g2)) * scale(size);
 }
 
 Font::Bitmap Font::rasterize(int glyph, float size) const {
   Bitmap b;
+  glyph = impl_->known(glyph);
   const float s = scale(size);
   int x0, y0, x1, y1;
   stbtt_GetGlyphBitmapBox(&impl_->info, glyph, s, s, &x0, &y0, &x1, &y1);

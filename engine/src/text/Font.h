@@ -11,11 +11,15 @@ namespace engine::detail {
 
 class Font {
  public:
-  // Cached; null and one log line when the file is missing or not a font. A missing file is
-  // remembered (and not looked for again) until forget_missing().
+  // Cached; null and one log line when the file is missing, not a font, or a font whose tables
+  // point outside the file (FontCheck). Such a file is remembered (and not read again) until
+  // forget_missing().
   static std::shared_ptr<Font> load(const std::string& path);
   // Files may have arrived since (a font fetched on demand): look again next time.
   static void forget_missing();
+  // Drops the cached font of `path` (labels that use it keep their copy); the next load reads
+  // the file again.
+  static void unload(const std::string& path);
   ~Font();
 
   int id() const { return id_; }
