@@ -133,6 +133,18 @@ TEST(FontCheck, NamesWhatABrokenFontGetsWrong) {
          put16(b, g.start(glyph) + 12, static_cast<uint32_t>(glyph));
        },
        "contains itself"},
+      {"a component moved beyond what an outline point can hold", sans,
+       [](Bytes& b) {
+         Glyphs g{b};
+         // The first composite whose first component is placed with 16-bit offsets.
+         for (size_t glyph = 0; glyph < g.count; ++glyph)
+           if (g.length(glyph) > 0 && g.contours(glyph) < 0 && (u16(b, g.start(glyph) + 10) & 3) == 3) {
+             put16(b, g.start(glyph) + 14, 32000);
+             return;
+           }
+         ADD_FAILURE() << "no composite with 16-bit offsets";
+       },
+       "places a component outside the outline range"},
       {"a character map past the cmap table", sans,
        [](Bytes& b) {
          const size_t cmap = offsetOf(b, "cmap");

@@ -1,6 +1,7 @@
 #include "text/FontCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -318,6 +319,7 @@ class Checker {
       previous = next;
     }
     points_.assign(count, 0);
+    reach_.assign(count, 0);
     state_.assign(count, 0);
     for (std::size_t g = 0; g < count; ++g)
       if (!glyph(g, 0)) return false;
@@ -370,12 +372,31 @@ class Checker {
       }
       flags[i] = flag;
     }
+    const std::size_t flags_at = pos;
     for (const uint8_t short_bit : {uint8_t{2}, uint8_t{4}})
       for (std::size_t i = 0; i < points; ++i) {
         const uint8_t same_bit = static_cast<uint8_t>(short_bit << 3);
         pos += (flags[i] & short_bit) ? 1 : (flags[i] & same_bit) ? 0 : 2;
       }
     if (pos > b.n) return fail(name + " has more points than its bytes hold");
+    // The coordinates, as stb keeps them (16 bits each): how far the outline reaches.
+    double reach = 0;
+    pos = flags_at;
+    for (const uint8_t short_bit : {uint8_t{2}, uint8_t{4}}) {
+      const uint8_t same_bit = static_cast<uint8_t>(short_bit << 3);
+      int64_t v = 0;
+      for (std::size_t i = 0; i < points; ++i) {
+        if (flags[i] & short_bit) {
+          const int64_t d = b.u8(pos++);
+          v += (flags[i] & same_bit) ? d : -d;
+        } else if (!(flags[i] & same_bit)) {
+          v += b.s16(pos);
+          pos += 2;
+        }
+        reach = std::max(reach, std::fabs(static_cast<double>(static_cast<int16_t>(v))));
+      }
+    }
+    reach_[g] = reach;
     // A contour that starts off the curve takes its start from the point after it: stb looks
     // one past a contour of one such point.
     std::size_t first = 0;
@@ -396,13 +417,35 @@ class Checker {
       const uint16_t flags = b.u16(pos), part = b.u16(pos + 2);
       pos += 4;
       if (!(flags & 2)) return fail(name + " places a component by matching points, which is not read");
-      pos += (flags & 1) ? 4 : 2;
-      pos += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
+      const std::size_t args = pos, matrix = pos + ((flags & 1) ? 4 : 2);
+      pos = matrix + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
       if (pos > b.n) return fail(name + "'s components run past its bytes");
       if (part >= static_cast<std::size_t>(facts_.glyph_count))
         return fail(name + " is made of glyph " + std::to_string(part) + ", which does not exist");
       if (!glyph(part, depth + 1)) return false;
       points += points_[part];
+      // stb moves the component's points as floats and stores them in 16 bits again: they must
+      // stay in that range wherever the component is placed.
+      const double dx = (flags & 1) ? b.s16(args) : static_cast<int8_t>(b.u8(args));
+      const double dy = (flags & 1) ? b.s16(args + 2) : static_cast<int8_t>(b.u8(args + 1));
+      double a = 1, bb = 0, c = 0, d = 1;
+      auto f2dot14 = [&](std::size_t at) { return b.s16(at) / 16384.0; };
+      if (flags & 8) {
+        a = d = f2dot14(matrix);
+      } else if (flags & 0x40) {
+        a = f2dot14(matrix);
+        d = f2dot14(matrix + 2);
+      } else if (flags & 0x80) {
+        a = f2dot14(matrix);
+        bb = f2dot14(matrix + 2);
+        c = f2dot14(matrix + 4);
+        d = f2dot14(matrix + 6);
+      }
+      const double r = reach_[part];
+      const double rx = std::hypot(a, bb) * ((std::fabs(a) + std::fabs(c)) * r + std::fabs(dx));
+      const double ry = std::hypot(c, d) * ((std::fabs(bb) + std::fabs(d)) * r + std::fabs(dy));
+      if (std::max(rx, ry) > 32767) return fail(name + " places a component outside the outline range");
+      reach_[g] = std::max(reach_[g], std::max(rx, ry));
       if (points > FontCheck::MAX_GLYPH_POINTS)
         return fail(name + " expands to more than " + std::to_string(FontCheck::MAX_GLYPH_POINTS) +
                     " points");
@@ -597,6 +640,7 @@ class Checker {
   std::string fault_;
   std::vector<Span> glyph_bytes_;
   std::vector<std::size_t> points_;
+  std::vector<double> reach_;   // how far a glyph's outline reaches from the origin, in font units
   std::vector<uint8_t> state_;  // 0 unseen, 1 being checked, 2 checked
 };
 
