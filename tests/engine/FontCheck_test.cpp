@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,35 @@ TEST(FontCheck, NamesWhatABrokenFontGetsWrong) {
     c.breakIt(broken);
     EXPECT_NE(why(broken).find(c.reason), std::string::npos) << c.what << ": " << why(broken);
   }
+}
+
+// A glyph whose bounds claim far more than its em is not rasterised: its box would cost seconds
+// of work for every label that shows it.
+TEST(FontCheck, AGlyphBoxFarBeyondItsEmDrawsNothing) {
+  Bytes font = readFile(FELT_FONT_SANS);
+  ASSERT_FALSE(font.empty());
+  Glyphs g{font};
+  const size_t glyph = g.first(false);
+  const size_t at = g.start(glyph);
+  const std::string path = (std::filesystem::temp_directory_path() / "felt-wide-glyph-test.ttf").string();
+  auto rasterized = [&](int16_t right, int16_t top) {
+    put16(font, at + 6, static_cast<uint16_t>(right));
+    put16(font, at + 8, static_cast<uint16_t>(top));
+    {
+      std::ofstream out(path, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+    }
+    Font::unload(path);
+    std::shared_ptr<Font> f = Font::load(path);
+    EXPECT_NE(f, nullptr);
+    return f ? f->rasterize(static_cast<int>(glyph), 24) : Font::Bitmap{};
+  };
+  EXPECT_GT(rasterized(1800, 1800).width, 0) << "a glyph of its em's size draws";
+  const Font::Bitmap wide = rasterized(32000, 32000);
+  EXPECT_EQ(wide.width, 0);
+  EXPECT_TRUE(wide.coverage.empty());
+  Font::unload(path);
+  std::filesystem::remove(path);
 }
 
 TEST(FontCheck, ALabelWhoseFontIsBrokenFallsBackAndTheLogSaysWhy) {

@@ -1,5 +1,7 @@
 #include "text/Font.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -126,7 +128,10 @@ Font::Bitmap Font::rasterize(int glyph, float size) const {
   b.height = y1 - y0;
   b.x0 = x0;
   b.y0 = y0;
-  if (b.width <= 0 || b.height <= 0 || b.width > 4096 || b.height > 4096) {
+  // No real glyph's ink reaches four ems; a box beyond that is a font's bad bounds, and would
+  // cost seconds of rasterising and compositing for every label that shows it.
+  const float most = std::min(4096.0f, std::ceil(size * 4) + 8);
+  if (b.width <= 0 || b.height <= 0 || b.width > most || b.height > most) {
     b.width = b.height = 0;
     return b;
   }
