@@ -1,6 +1,7 @@
 // Writes the seeds of the fuzz corpora that are made rather than stored into the directory given:
 // small PNG and JPEG pictures (so that no binary file lives in the repository) and, from the level
-// sources, level tables in the form the server hands out.
+// sources, level tables in the form the server hands out; from the layout sources, the bundle of
+// each resolution class as the game loads it.
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "Level.h"
+#include "LayoutBundle.h"
 #include "LevelTable.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -42,14 +44,28 @@ bool writeLevelTables(const std::filesystem::path& dir, const std::filesystem::p
   return ok;
 }
 
+bool writeLayoutBundles(const std::filesystem::path& dir, const std::filesystem::path& layoutDir) {
+  const layout::Result r = layout::generate(layoutDir.string(), dir.string());
+  if (!r.ok()) {
+    std::fprintf(stderr, "fuzz_make_seeds: %s\n", r.error.c_str());
+    return false;
+  }
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(dir / "dom", ec))
+    std::filesystem::rename(f.path(), dir / f.path().filename(), ec);
+  std::filesystem::remove_all(dir / "dom", ec);
+  return !ec;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: fuzz_make_seeds DIR LEVEL_SOURCES\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: fuzz_make_seeds DIR LEVEL_SOURCES LAYOUT_SOURCES\n");
     return 2;
   }
   if (!writeLevelTables(std::filesystem::path(argv[1]) / "level_table", argv[2])) return 1;
+  if (!writeLayoutBundles(std::filesystem::path(argv[1]) / "layout_bundle", argv[3])) return 1;
   const std::filesystem::path dir = std::filesystem::path(argv[1]) / "image_decode";
   std::filesystem::create_directories(dir);
   const int w = 6, h = 4;

@@ -24,7 +24,7 @@ int AGL_Animation::getFrameIndexBy(const std::string& label) const {
   auto flags = _myDOM->find("flags");
   if (flags == _myDOM->end() || !flags->is_array()) return -1;
   for (const nlohmann::json& f : *flags)
-    if (f.is_object() && f.value("N", std::string()) == label) return f.value("I", 0);
+    if (f.is_object() && ALB::textIn(f, "N") == label) return ALB::wholeIn(f, "I", 0);
   return -1;
 }
 
@@ -42,8 +42,8 @@ std::vector<NodePtr> AGL_Animation::getFrameElementsBy(int frame0) {
   int mask = static_cast<int>(_myView->camera_mask());
   for (const nlohmann::json& rec : *frames) {
     if (!rec.is_object()) continue;
-    int first = rec.value("I", 0);
-    int length = rec.value("D", 1);
+    int first = ALB::wholeIn(rec, "I", 0);
+    int length = ALB::wholeIn(rec, "D", 1);
     if (length < 1) length = 1;
     if (frame0 < first || frame0 >= first + length) continue;
     auto l = rec.find("L");
@@ -54,7 +54,7 @@ std::vector<NodePtr> AGL_Animation::getFrameElementsBy(int frame0) {
         if (c->PO == &el) node = c;
       bool reused = node != nullptr;
       if (!reused) {
-        node = ALB::BundleCreateNodeBy(el.value("B", std::string()));
+        node = ALB::BundleCreateNodeBy(ALB::textIn(el, "B"));
         if (!node) continue;
         if (mask != 1) node->set_camera_bit(mask);
       }

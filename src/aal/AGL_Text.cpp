@@ -1,5 +1,6 @@
 #include "aal/AGL_Text.h"
 
+#include "aal/ALB.h"
 #include "alib/Console.h"
 #include "engine/Label.h"
 
@@ -32,10 +33,10 @@ AGL_Text::AGL_Text(const std::string& layoutName) : AGL_Node(layoutName, engine:
 }
 
 void AGL_Text::init_attrs(const nlohmann::json& e) {
-  _myW = e.value("W", 0.0);
-  _myH = e.value("H", 0.0);
+  _myW = ALB::numberIn(e, "W", 0);
+  _myH = ALB::numberIn(e, "H", 0);
   set_bounds(_myW, _myH);
-  set_alignment(e.value("alignment", std::string()));
+  set_alignment(ALB::textIn(e, "alignment"));
   set_alignmentV("middle");
   if (auto s = e.find("S"); s != e.end() && s->is_object()) set_style(*s);
   if (auto t = e.find("T"); t != e.end() && t->is_string()) set_value(t->get<std::string>());

@@ -1,5 +1,7 @@
 #include "aal/ALB.h"
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <set>
 
@@ -41,6 +43,12 @@ void ALB::load(const nlohmann::json& dom) {
   state().docs.push_back(dom);
   state().dom = &state().docs.back();
   state().warned.clear();  // a new bundle has its own faults to tell
+}
+
+void ALB::unload() {
+  state().dom = nullptr;
+  state().docs.clear();
+  state().warned.clear();
 }
 
 bool ALB::loaded() {
@@ -168,6 +176,24 @@ std::vector<NodePtr> ALB::BundleCreateLayoutBy(const nlohmann::json& list) {
     nodes.push_back(std::move(node));
   }
   return nodes;
+}
+
+double ALB::numberIn(const nlohmann::json& element, std::string_view key, double fallback) {
+  if (!element.is_object()) return fallback;
+  auto it = element.find(key);
+  return it != element.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+std::string ALB::textIn(const nlohmann::json& element, std::string_view key, std::string fallback) {
+  if (!element.is_object()) return fallback;
+  auto it = element.find(key);
+  return it != element.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+int ALB::wholeIn(const nlohmann::json& element, std::string_view key, int fallback) {
+  constexpr double LIMIT = 1e9;
+  const double v = numberIn(element, key, fallback);
+  return static_cast<int>(std::floor(std::clamp(v, -LIMIT, LIMIT)));
 }
 
 void ALB::BundleInitNode(AGL_Node& node, const nlohmann::json& element, bool reused) {

@@ -77,6 +77,9 @@ class ALB {
   // nodes built from an earlier bundle keep valid placement records.
   static void load(const nlohmann::json& dom);
   static bool loaded();
+  // Drops every bundle loaded. Only for a program that is done with its views: no node built
+  // from a bundle may outlive this.
+  static void unload();
 
   // The bundle entry under a name, or nullptr.
   static const nlohmann::json* entry(std::string_view name);
@@ -111,6 +114,14 @@ class ALB {
   // Builds and places every element of a list, in order; elements that build nothing are left out.
   static std::vector<NodePtr> BundleCreateLayoutBy(const nlohmann::json& list);
   static void BundleInitNode(AGL_Node& node, const nlohmann::json& element, bool reused);
+
+  // An attribute of a bundle element (or entry) of the kind asked for, or the fallback when it is
+  // absent, of another kind, or the element is no object: a bundle is content, and a mistyped
+  // attribute reads as a missing one rather than throwing inside a view's constructor.
+  static double numberIn(const nlohmann::json& element, std::string_view key, double fallback);
+  static std::string textIn(const nlohmann::json& element, std::string_view key, std::string fallback = {});
+  // A frame number or count: whole, within +-1e9 so that sums of two stay in an int.
+  static int wholeIn(const nlohmann::json& element, std::string_view key, int fallback);
 
  private:
   static std::span<ExportSlot> slots();

@@ -1,6 +1,7 @@
 #include "aal/BundleCheck.h"
 
 #include "aal/ALB.h"
+#include "game/Afx.h"
 
 namespace aal {
 namespace {
@@ -65,7 +66,24 @@ void checkEntry(const json& dom, const ExportSlot& slot, const std::string& entr
   }
 }
 
+bool positiveNumber(const json& obj, const char* key) {
+  auto it = obj.find(key);
+  return it != obj.end() && it->is_number() && it->get<double>() > 0;
+}
+
 }  // namespace
+
+std::optional<std::string> checkBundleHeader(const json& dom, int p) {
+  auto header = dom.is_object() ? dom.find("HEADER") : dom.end();
+  if (!dom.is_object() || header == dom.end() || !header->is_object() || !positiveNumber(*header, "W") ||
+      !positiveNumber(*header, "H") || !positiveNumber(*header, "S"))
+    return "HEADER lacks a positive W, H or S";
+  const double w = (*header)["W"].get<double>(), h = (*header)["H"].get<double>();
+  if ((w < h ? w : h) != p)
+    return "its design size " + game::Afx::STR(w) + " x " + game::Afx::STR(h) + " does not belong to class " +
+           std::to_string(p);
+  return std::nullopt;
+}
 
 std::vector<std::string> checkBundleBindings(const json& dom) {
   std::vector<std::string> errors;

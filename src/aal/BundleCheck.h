@@ -4,6 +4,7 @@
 // kind the class can use. A bundle that fails is bad content, reported line by line like any
 // other broken resource, rather than a program error inside a view's constructor.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,9 @@ namespace aal {
 // Only classes whose slots are filled and whose entries (or symbols) the bundle has are checked:
 // a class without an entry is not built from this bundle (see ALB::BundleCreateNodeBy).
 std::vector<std::string> checkBundleBindings(const nlohmann::json& dom);
+
+// What is wrong with the bundle's HEADER for resolution class p (its design size W x H, whose
+// shorter side is p, and its scale S, all positive numbers), or none when it is fit.
+std::optional<std::string> checkBundleHeader(const nlohmann::json& dom, int p);
 
 }  // namespace aal

@@ -48,11 +48,6 @@ bool readJsonObject(const std::string& path, const char* what, nlohmann::json& o
   return true;
 }
 
-bool positiveNumber(const nlohmann::json& obj, const char* key) {
-  auto it = obj.find(key);
-  return it != obj.end() && it->is_number() && it->get<double>() > 0;
-}
-
 }  // namespace
 
 void MainScene::registerModule() {
@@ -78,16 +73,8 @@ MainScene::Files MainScene::readFiles(int p) {
   Files f;
   readJsonObject(R::CONF, "configuration", f.conf, f.errors);
   if (readJsonObject(R::DOM, "layout bundle", f.dom, f.errors)) {
-    auto header = f.dom.find("HEADER");
-    if (header == f.dom.end() || !header->is_object() || !positiveNumber(*header, "W") ||
-        !positiveNumber(*header, "H") || !positiveNumber(*header, "S")) {
-      f.errors.push_back("layout bundle " + R::DOM + ": HEADER lacks a positive W, H or S");
-    } else {
-      double w = (*header)["W"].get<double>(), h = (*header)["H"].get<double>();
-      if ((w < h ? w : h) != p)
-        f.errors.push_back("layout bundle " + R::DOM + ": its design size " + game::Afx::STR(w) + " x " +
-                           game::Afx::STR(h) + " does not belong to class " + std::to_string(p));
-    }
+    if (std::optional<std::string> unfit = aal::checkBundleHeader(f.dom, p))
+      f.errors.push_back("layout bundle " + R::DOM + ": " + *unfit);
     // A view finds its bound children as it is built; a bundle that lacks one is refused here.
     const std::vector<std::string> unfit = aal::checkBundleBindings(f.dom);
     constexpr size_t SHOWN = 6;

@@ -26,7 +26,9 @@ class ALBTest : public NodesFixture {
       "__okButton": {"baseClass": "aui.Button", "flags": [{"N": "up", "I": 0}],
                      "frames": [{"I": 0, "L": [{"B": "image_sheet/dot.png", "N": "_face"}]}]},
       "__orphan": {"L": []},
-      "__ghost": {"baseClass": "ex.no.Such"}
+      "__ghost": {"baseClass": "ex.no.Such"},
+      "__mistyped": {"baseClass": "aal.AGL_Animation", "flags": [{"N": 5, "I": 0}, {"N": "up", "I": 1e300}],
+                     "frames": [{"I": "0", "D": 1e300, "L": [3, {"B": 5}, {"B": "image_sheet/dot.png", "N": "_face"}]}]}
     })J"));
     return b;
   }
@@ -67,6 +69,21 @@ TEST_F(ALBTest, ElementAttributes) {
   EXPECT_EQ(n->get_name(), "_dot");
   EXPECT_NE(n->PO, nullptr);
   EXPECT_EQ(n->PO->value("N", ""), "_dot");
+}
+
+// A bundle is content: an attribute of the wrong kind reads as a missing one, in elements and in
+// frames alike, instead of throwing out of a view's constructor.
+TEST_F(ALBTest, MistypedAttributesReadAsMissing) {
+  NodePtr text = place(R"J({"B": "aal.AGL_Text", "W": "120", "H": true, "alignment": 5, "T": "Felt"})J");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->_myW, 0);
+  EXPECT_EQ(static_cast<AGL_Text*>(text.get())->get_value(), "Felt");
+
+  NodePtr movie = ALB::BundleCreateNodeBy("__mistyped");
+  auto* anim = dynamic_cast<AGL_Animation*>(movie.get());
+  ASSERT_NE(anim, nullptr);
+  EXPECT_NE(anim->get_field("_face"), nullptr) << "the frame's sound element is built";
+  EXPECT_EQ(anim->getFrameIndexBy("up"), 1000000000) << "a frame number far out of range is clamped";
 }
 
 TEST_F(ALBTest, ImageSourcesPickTheKind) {
