@@ -19,11 +19,22 @@
 
 namespace {
 
+std::string& fontDir() {
+  static std::string dir;
+  return dir;
+}
+
 const std::string& fontPath() {
   static const std::string path = [] {
     char dir[] = "/tmp/felt-fuzz-font-XXXXXX";
     if (!mkdtemp(dir)) std::abort();
-    return std::string(dir) + "/font.ttf";
+    fontDir() = dir;
+    // The run leaves nothing behind when it ends.
+    std::atexit([] {
+      std::remove((fontDir() + "/font.ttf").c_str());
+      rmdir(fontDir().c_str());
+    });
+    return fontDir() + "/font.ttf";
   }();
   return path;
 }
