@@ -347,7 +347,9 @@ class Checker {
     const std::size_t contours = static_cast<std::size_t>(b.s16(0));
     if (contours == 0) return true;
     if (!b.has(10, 2 * contours + 2)) return fail(name + "'s contour ends run past its bytes");
-    std::vector<std::size_t> ends(contours);
+    // Scratch kept between glyphs: a simple glyph checks no other glyph while it uses it.
+    std::vector<std::size_t>& ends = ends_;
+    ends.assign(contours, 0);
     for (std::size_t c = 0; c < contours; ++c) {
       ends[c] = b.u16(10 + 2 * c);
       if (c > 0 && ends[c] <= ends[c - 1]) return fail(name + "'s contour ends do not rise");
@@ -357,7 +359,8 @@ class Checker {
     pos += b.u16(pos - 2);  // the instructions
     if (pos > b.n) return fail(name + "'s instructions run past its bytes");
     // The flags, read as stb reads them: a flag with bit 3 is followed by its repeat count.
-    std::vector<uint8_t> flags(points);
+    std::vector<uint8_t>& flags = flags_;
+    flags.assign(points, 0);
     uint8_t flag = 0, repeat = 0;
     for (std::size_t i = 0; i < points; ++i) {
       if (repeat == 0) {
@@ -640,7 +643,9 @@ class Checker {
   std::string fault_;
   std::vector<Span> glyph_bytes_;
   std::vector<std::size_t> points_;
-  std::vector<double> reach_;   // how far a glyph's outline reaches from the origin, in font units
+  std::vector<double> reach_;  // how far a glyph's outline reaches from the origin, in font units
+  std::vector<std::size_t> ends_;
+  std::vector<uint8_t> flags_;
   std::vector<uint8_t> state_;  // 0 unseen, 1 being checked, 2 checked
 };
 
