@@ -1,5 +1,8 @@
 #include "aal/BundleCheck.h"
 
+#include <algorithm>
+#include <map>
+
 #include "aal/ALB.h"
 #include "game/Afx.h"
 
@@ -66,6 +69,56 @@ void checkEntry(const json& dom, const ExportSlot& slot, const std::string& entr
   }
 }
 
+// How many nodes each entry builds, children and their entries included; an entry that
+// contains itself, or builds more than BUNDLE_MAX_NODES, is a fault (building it would never end,
+// or take the machine's memory).
+constexpr std::size_t BUNDLE_MAX_NODES = 20000;
+
+class NestingCheck {
+ public:
+  NestingCheck(const json& dom, std::vector<std::string>& errors) : dom_(dom), errors_(errors) {}
+
+  void run() {
+    for (auto it = dom_.begin(); it != dom_.end(); ++it)
+      if (it->is_object() && !nodes(it.key())) return;  // one line says it; the rest may repeat it
+  }
+
+ private:
+  // None after the fault's line.
+  std::optional<std::size_t> nodes(const std::string& name) {
+    if (auto done = counted_.find(name); done != counted_.end()) return done->second;
+    if (std::find(path_.begin(), path_.end(), name) != path_.end()) {
+      std::string through;
+      for (auto at = std::find(path_.begin(), path_.end(), name); at != path_.end(); ++at)
+        through += *at + " > ";
+      errors_.push_back(name + ": it contains itself (" + through + name + ")");
+      return std::nullopt;
+    }
+    path_.push_back(name);
+    std::size_t total = 1;
+    for (const json* e : elementsOf(dom_[name])) {
+      const std::string b = textOf(*e, "B");
+      auto child = b.rfind("image_", 0) == 0 ? dom_.end() : dom_.find(b);
+      std::optional<std::size_t> n = 1;
+      if (child != dom_.end() && child->is_object()) n = nodes(b);
+      if (!n) return std::nullopt;
+      total += *n;
+      if (total > BUNDLE_MAX_NODES) {
+        errors_.push_back(name + ": it builds more than " + std::to_string(BUNDLE_MAX_NODES) + " nodes");
+        return std::nullopt;
+      }
+    }
+    path_.pop_back();
+    counted_[name] = total;
+    return total;
+  }
+
+  const json& dom_;
+  std::vector<std::string>& errors_;
+  std::vector<std::string> path_;
+  std::map<std::string, std::size_t> counted_;
+};
+
 bool positiveNumber(const json& obj, const char* key) {
   auto it = obj.find(key);
   return it != obj.end() && it->is_number() && it->get<double>() > 0;
@@ -96,6 +149,7 @@ std::vector<std::string> checkBundleBindings(const json& dom) {
       if (s.key().rfind("__", 0) == 0 && s->is_object() && textOf(*s, "baseClass") == slot.name)
         checkEntry(dom, slot, s.key(), *s, errors);
   }
+  NestingCheck(dom, errors).run();
   return errors;
 }
 

@@ -14,7 +14,8 @@ namespace aal {
 
 // One line per fault, naming the entry, the class and the child; empty when the bundle is fit.
 // Only classes whose slots are filled and whose entries (or symbols) the bundle has are checked:
-// a class without an entry is not built from this bundle (see ALB::BundleCreateNodeBy).
+// a class without an entry is not built from this bundle (see ALB::BundleCreateNodeBy). An entry
+// whose elements lead back to it, or that builds an unreasonable number of nodes, is a fault too.
 std::vector<std::string> checkBundleBindings(const nlohmann::json& dom);
 
 // What is wrong with the bundle's HEADER for resolution class p (its design size W x H, whose

@@ -1,0 +1,58 @@
+// The bundle check refuses entries that could never be built: one whose elements lead back to it
+// (building it would recurse until the stack runs out) and one that expands to more nodes than
+// any screen has; sound nesting passes.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "aal/BundleCheck.h"
+
+namespace {
+
+using nlohmann::json;
+
+json images(int n) {
+  json l = json::array();
+  for (int i = 0; i < n; ++i) l.push_back({{"B", "image_sheet/dot.png"}});
+  return l;
+}
+
+json copies(const char* name, int n) {
+  json l = json::array();
+  for (int i = 0; i < n; ++i) l.push_back({{"B", name}});
+  return l;
+}
+
+TEST(BundleNesting, EntriesThatCannotBeBuiltAreNamed) {
+  struct Case {
+    const char* what;
+    json bundle;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {"a symbol that holds itself",
+       {{"__loop", {{"baseClass", "aal.AGL_Node"}, {"L", copies("__loop", 1)}}}},
+       {"__loop: it contains itself (__loop > __loop)"}},
+      {"two entries that hold each other, one through its frames",
+       {{"__a", {{"baseClass", "aal.AGL_Animation"}, {"frames", {{{"I", 0}, {"L", copies("__b", 1)}}}}}},
+        {"__b", {{"baseClass", "aal.AGL_Node"}, {"L", copies("__a", 1)}}}},
+       {"__a: it contains itself (__a > __b > __a)"}},
+      {"a class entry that holds its own class",
+       {{"aal.AGL_Node", {{"L", copies("aal.AGL_Node", 1)}}}},
+       {"aal.AGL_Node: it contains itself (aal.AGL_Node > aal.AGL_Node)"}},
+      {"two hundred of an entry of two hundred pictures",
+       {{"__row", {{"baseClass", "aal.AGL_Node"}, {"L", images(200)}}},
+        {"__wall", {{"baseClass", "aal.AGL_Node"}, {"L", copies("__row", 200)}}}},
+       {"__wall: it builds more than 20000 nodes"}},
+      {"an entry used twice, and a picture named like no entry",
+       {{"__button", {{"baseClass", "aal.AGL_Node"}, {"L", images(3)}}},
+        {"__panel", {{"baseClass", "aal.AGL_Node"}, {"L", copies("__button", 2)}}}},
+       {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(aal::checkBundleBindings(c.bundle), c.faults) << c.what;
+}
+
+}  // namespace
