@@ -55,6 +55,11 @@ class Checker {
     fault_ = std::move(why);
     return false;
   }
+  // The same, for the readers that answer a value or none.
+  std::nullopt_t none(std::string why) {
+    fault_ = std::move(why);
+    return std::nullopt;
+  }
 
   // ---- The file and its table directory ----
 
@@ -225,16 +230,14 @@ class Checker {
 
   // The highest coverage index the table can give, -1 when it gives none; none when it is broken.
   std::optional<long> coverage(const Span& gpos, std::size_t at) {
-    if (!gpos.has(at, 4)) return fail("a GPOS coverage table runs past the GPOS table"), std::nullopt;
+    if (!gpos.has(at, 4)) return none("a GPOS coverage table runs past the GPOS table");
     const std::size_t count = gpos.u16(at + 2);
     switch (gpos.u16(at)) {
       case 1:
-        if (!gpos.has(at + 4, 2 * count))
-          return fail("a GPOS coverage table runs past the GPOS table"), std::nullopt;
+        if (!gpos.has(at + 4, 2 * count)) return none("a GPOS coverage table runs past the GPOS table");
         return static_cast<long>(count) - 1;
       case 2: {
-        if (!gpos.has(at + 4, 6 * count))
-          return fail("a GPOS coverage table runs past the GPOS table"), std::nullopt;
+        if (!gpos.has(at + 4, 6 * count)) return none("a GPOS coverage table runs past the GPOS table");
         long top = -1;
         for (std::size_t r = 0; r < count; ++r) {
           const std::size_t rec = at + 4 + 6 * r;
@@ -468,31 +471,30 @@ class Checker {
 
   std::optional<Index> index(const Span& cff, std::size_t at, const char* what) {
     Index ix;
-    if (!cff.has(at, 2)) return fail(std::string("its CFF ") + what + " is past the CFF table"), std::nullopt;
+    if (!cff.has(at, 2)) return none(std::string("its CFF ") + what + " is past the CFF table");
     ix.count = cff.u16(at);
     if (ix.count == 0) {
       ix.end = at + 2;
       return ix;
     }
-    if (!cff.has(at, 3)) return fail(std::string("its CFF ") + what + " is cut short"), std::nullopt;
+    if (!cff.has(at, 3)) return none(std::string("its CFF ") + what + " is cut short");
     const std::size_t size = cff.u8(at + 2);
     if (size < 1 || size > 4)
       return fail(std::string("its CFF ") + what + " has offsets of size " + std::to_string(size)),
              std::nullopt;
     if (!cff.has(at + 3, (ix.count + 1) * size))
-      return fail(std::string("its CFF ") + what + " runs past the CFF table"), std::nullopt;
+      return none(std::string("its CFF ") + what + " runs past the CFF table");
     const std::size_t base = at + 3 + (ix.count + 1) * size - 1;
     ix.bounds.resize(ix.count + 1);
     for (std::size_t i = 0; i <= ix.count; ++i) {
       std::size_t v = 0;
       for (std::size_t k = 0; k < size; ++k) v = v << 8 | cff.u8(at + 3 + i * size + k);
       if (v < 1 || (i > 0 && v < ix.bounds[i - 1] - base))
-        return fail(std::string("its CFF ") + what + "'s offsets run backwards"), std::nullopt;
+        return none(std::string("its CFF ") + what + "'s offsets run backwards");
       ix.bounds[i] = base + v;
     }
     ix.end = ix.bounds.back();
-    if (ix.end > cff.n)
-      return fail(std::string("its CFF ") + what + " runs past the CFF table"), std::nullopt;
+    if (ix.end > cff.n) return none(std::string("its CFF ") + what + " runs past the CFF table");
     return ix;
   }
 
@@ -526,9 +528,9 @@ class Checker {
         } else if (b0 == 29) {
           extra = 4;
         } else {
-          return fail(std::string("its CFF ") + what + " holds an unknown operand"), std::nullopt;
+          return none(std::string("its CFF ") + what + " holds an unknown operand");
         }
-        if (pos + extra > to) return fail(std::string("its CFF ") + what + " is cut short"), std::nullopt;
+        if (pos + extra > to) return none(std::string("its CFF ") + what + " is cut short");
         if (b0 >= 247 && b0 <= 250) v = (b0 - 247) * 256 + cff.u8(pos) + 108;
         if (b0 >= 251 && b0 <= 254) v = -(b0 - 251) * 256 - cff.u8(pos) - 108;
         if (b0 == 28) v = cff.u16(pos);
