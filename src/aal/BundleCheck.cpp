@@ -47,16 +47,37 @@ std::vector<const json*> elementsOf(const json& entry) {
   return out;
 }
 
+// What an animation shows when it is built: the elements of the frames in effect on its first
+// frame (its L is not built), as AGL_Animation picks them.
+std::vector<const json*> firstFrameElementsOf(const json& entry) {
+  std::vector<const json*> out;
+  auto f = entry.find("frames");
+  if (f == entry.end() || !f->is_array()) return out;
+  for (const json& fr : *f) {
+    if (!fr.is_object()) continue;
+    const int first = ALB::wholeIn(fr, "I", 0), length = std::max(1, ALB::wholeIn(fr, "D", 1));
+    if (0 < first || 0 >= first + length) continue;
+    if (auto l = fr.find("L"); l != fr.end() && l->is_array())
+      for (const json& e : *l)
+        if (e.is_object()) out.push_back(&e);
+  }
+  return out;
+}
+
 void checkEntry(const json& dom, const ExportSlot& slot, const std::string& entryName, const json& entry,
                 std::vector<std::string>& errors) {
-  const std::vector<const json*> elements = elementsOf(entry);
+  // An animation binds its children as its first frame is shown, from its constructor on.
+  const bool animation = ALB::isKindOf(slot.name, "aal.AGL_Animation");
+  const std::vector<const json*> elements = animation ? firstFrameElementsOf(entry) : elementsOf(entry);
   const std::string where = entryName == slot.name ? entryName : entryName + " (" + slot.name + ")";
   for (const Binding& b : slot.cls.bindings) {
     const json* found = nullptr;
     for (const json* e : elements)
       if (textOf(*e, "N") == b.child) found = e;
     if (!found) {
-      if (b.required) errors.push_back(where + ": the child " + b.child + " is missing");
+      if (b.required)
+        errors.push_back(where + ": the child " + b.child + " is missing" +
+                         (animation ? " from its first frame" : ""));
       continue;
     }
     const std::string source = textOf(*found, "B");

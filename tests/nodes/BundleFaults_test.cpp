@@ -1,14 +1,17 @@
-// The bundle check refuses entries that could never be built: one whose elements lead back to it
-// (building it would recurse until the stack runs out) and one that expands to more nodes than
-// any screen has; sound nesting passes.
+// The bundle check refuses what a view could not be built from: an animation whose bound
+// children are not on its first frame (its constructor reads them there), an entry whose elements
+// lead back to it (building it would recurse until the stack runs out) and one that expands to
+// more nodes than any screen has; sound bundles pass.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aal/BundleCheck.h"
+#include "boot/Exports.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ json copies(const char* name, int n) {
   return l;
 }
 
-TEST(BundleNesting, EntriesThatCannotBeBuiltAreNamed) {
+TEST(BundleFaults, EntriesThatCannotBeBuiltAreNamed) {
   struct Case {
     const char* what;
     json bundle;
@@ -53,6 +56,27 @@ TEST(BundleNesting, EntriesThatCannotBeBuiltAreNamed) {
        {}},
   };
   for (const Case& c : cases) EXPECT_EQ(aal::checkBundleBindings(c.bundle), c.faults) << c.what;
+}
+
+// The help screen's children on a frame, numbered from 0 as the bundle numbers them.
+json helpOnFrame(int first) {
+  json children = json::array();
+  for (const auto& [name, kind] : {std::pair{"_title", "aal.AGL_Text"},
+                                   {"_brief", "aal.AGL_Text"},
+                                   {"_page_1", "aui.Radio"},
+                                   {"_page_2", "aui.Radio"},
+                                   {"_page_3", "aui.Radio"},
+                                   {"_close", "aui.Button"}})
+    children.push_back({{"B", kind}, {"N", name}});
+  return {{"ex.view_.Help", {{"frames", {{{"I", first}, {"D", 1}, {"L", children}}}}}}};
+}
+
+TEST(BundleFaults, AnAnimationBindsWhatItsFirstFrameShows) {
+  boot::fillExports();
+  EXPECT_EQ(aal::checkBundleBindings(helpOnFrame(0)), std::vector<std::string>{});
+  const std::vector<std::string> later = aal::checkBundleBindings(helpOnFrame(1));
+  ASSERT_EQ(later.size(), 6u);
+  EXPECT_EQ(later.front(), "ex.view_.Help: the child _title is missing from its first frame");
 }
 
 }  // namespace
