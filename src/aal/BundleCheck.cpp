@@ -31,7 +31,16 @@ std::string kindOf(const json& dom, const std::string& b) {
   return cls ? cls->name : "";
 }
 
-// The elements that become an entry's children: its L and every frame's L.
+// What any other view builds: the elements of its L.
+std::vector<const json*> layoutElementsOf(const json& entry) {
+  std::vector<const json*> out;
+  if (auto l = entry.find("L"); l != entry.end() && l->is_array())
+    for (const json& e : *l)
+      if (e.is_object()) out.push_back(&e);
+  return out;
+}
+
+// The elements that may become an entry's children: its L and every frame's L.
 std::vector<const json*> elementsOf(const json& entry) {
   std::vector<const json*> out;
   auto add = [&](const json& list) {
@@ -66,9 +75,10 @@ std::vector<const json*> firstFrameElementsOf(const json& entry) {
 
 void checkEntry(const json& dom, const ExportSlot& slot, const std::string& entryName, const json& entry,
                 std::vector<std::string>& errors) {
-  // An animation binds its children as its first frame is shown, from its constructor on.
+  // A view binds the children it is built with: an animation those of its first frame, which
+  // it shows from its constructor on, any other view those of its L.
   const bool animation = ALB::isKindOf(slot.name, "aal.AGL_Animation");
-  const std::vector<const json*> elements = animation ? firstFrameElementsOf(entry) : elementsOf(entry);
+  const std::vector<const json*> elements = animation ? firstFrameElementsOf(entry) : layoutElementsOf(entry);
   const std::string where = entryName == slot.name ? entryName : entryName + " (" + slot.name + ")";
   for (const Binding& b : slot.cls.bindings) {
     const json* found = nullptr;

@@ -77,6 +77,13 @@ TEST(BundleFaults, AnAnimationBindsWhatItsFirstFrameShows) {
   const std::vector<std::string> later = aal::checkBundleBindings(helpOnFrame(1));
   ASSERT_EQ(later.size(), 6u);
   EXPECT_EQ(later.front(), "ex.view_.Help: the child _title is missing from its first frame");
+
+  // Any other view is built from its L alone: children under frames are never made.
+  json share = {
+      {"ex.view_.Share", {{"frames", {{{"I", 0}, {"L", {{{"B", "aui.Button"}, {"N", "_link"}}}}}}}}}};
+  const std::vector<std::string> framed = aal::checkBundleBindings(share);
+  ASSERT_FALSE(framed.empty());
+  EXPECT_EQ(framed.front(), "ex.view_.Share: the child _link is missing");
 }
 
 }  // namespace
