@@ -16,6 +16,7 @@
 #include "host/Locale.h"
 #include "host/ResolutionClass.h"
 #include "host/WebHost.h"
+#include "web/PageProbe.h"
 
 // clang-format off
 EM_JS(char*, felt_page_start_info, (), {
@@ -73,7 +74,10 @@ int main() {
 
   boot::Options options;
   options.res_dir = "/res";
-  options.on_window = [web](int, int height) { web->set_drawable_height(height); };
+  options.on_window = [web](int, int height) {
+    web->set_drawable_height(height);
+    host::page::count_frames();
+  };
   felt_page_on_leave();
   return boot::run_game(options, web);
 }
