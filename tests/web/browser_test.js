@@ -464,6 +464,76 @@ async function downloadFaults(browser, siteUrl) {
   }
 }
 
+// The browser's back is the game's back key: over a dialog it closes the dialog, in a match with
+// none it opens the menu, and the game's history entry is put back each time. On the home screen
+// with nothing open the game has no use for it, and the next back leaves the page.
+async function backButton(browser, url) {
+  const device = DEVICES[1];
+  const context = await browser.newContext({
+    viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor, hasTouch: true, isMobile: true, locale: "en-US",
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("console", (m) => { if (m.type() === "error") problems.push("console error: " + m.text()); });
+  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  const finger = new Finger(await context.newCDPSession(page), page);
+  const shows = async (name) => {
+    const n = await probe(page, "node " + name);
+    return n.found && n.visible;
+  };
+  const back = async (what) => {
+    const before = page.url();
+    await page.goBack({ waitUntil: "commit" });
+    await page.waitForTimeout(500);
+    check(page.url() === before, what + ": the back left the page for " + page.url());
+  };
+  const ours = () => page.evaluate(() => !!(history.state && history.state.felt === "back"));
+  try {
+    await page.goto("about:blank");
+    await page.goto(url);
+    await visibleNode(page, "_computerMode", 30000);
+    await finger.tap(await visibleNode(page, "_computerMode"));
+    // A first game shows its help over the launch panel: back closes the help only.
+    await visibleNode(page, "_close", 10000);
+    check(await ours(), "no history entry of the game's after the first touch");
+    await back("over the help");
+    await waitFor(page, "the help to close", async () => !(await shows("_close")), 5000);
+    check(await shows("_easy"), "the back over the help closed the launch panel too");
+    check(await ours(), "the game's history entry was not put back after closing the help");
+    await finger.tap(await visibleNode(page, "_easy"));
+    await visibleNode(page, "_cuePower", 20000);
+    await page.waitForTimeout(500);
+    // In the match with no dialog up: the menu opens; back again closes it, the match goes on.
+    check(!(await shows("_exit")), "a menu is up before the back");
+    await back("in the match");
+    await visibleNode(page, "_exit", 5000);
+    await page.screenshot({ path: path.join(shotDir, "tablet-8-back-menu.png") });
+    await back("over the menu");
+    await waitFor(page, "the menu to close", async () => !(await shows("_exit")), 5000);
+    check(await shows("_cuePower"), "the match is gone after closing its menu");
+    check(await ours(), "the game's history entry was not put back after the menu");
+    // Out to the home screen through the menu, then back with nothing open: the game has no use
+    // for it, and the next back is the browser's.
+    await back("in the match again");
+    await finger.tap(await visibleNode(page, "_exit", 5000));
+    await visibleNode(page, "_computerMode", 10000);
+    await page.waitForTimeout(300);
+    await back("on the home screen");
+    check(await shows("_computerMode") && !(await ours()), "the back on the home screen did something");
+    await page.goBack({ waitUntil: "commit" });
+    await waitFor(page, "the page before", async () => page.url() === "about:blank", 5000);
+    check(problems.length === 0, problems.join("\n"));
+    console.log("ok   back: over a dialog it closes the dialog, in a match the menu opens and closes, on the home screen the browser goes back");
+    ++passed;
+  } catch (e) {
+    await page.screenshot({ path: path.join(shotDir, "back-failed.png") }).catch(() => {});
+    console.log("FAIL back: " + e.message + (problems.length ? "\n  " + problems.join("\n  ") : ""));
+    ++failed;
+  } finally {
+    await context.close();
+  }
+}
+
 (async () => {
   const server = await serveSite(siteDir);
   const browser = await launchChromium();
@@ -474,6 +544,7 @@ async function downloadFaults(browser, siteUrl) {
     if (wanted("play")) for (const device of DEVICES) await playOn(browser, server.url, device);
     if (wanted("storage")) await storageAndFonts(browser, server.url);
     if (wanted("downloads")) await downloadFaults(browser, server.url);
+    if (wanted("back")) await backButton(browser, server.url);
   } finally {
     await browser.close();
     server.close();

@@ -11,6 +11,7 @@
 
 #include "aal/AHB.h"
 #include "alib/Console.h"
+#include "boot/MainScene.h"
 #include "boot/RunGame.h"
 #include "engine/Application.h"
 #include "host/Locale.h"
@@ -41,6 +42,12 @@ EM_JS(void, felt_page_on_leave, (), {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void felt_page_leaving() {
   NativeBridgeOnAppExit();
+}
+
+// The browser's back, as the desktop's Escape: 1 when the game took it (closed a dialog, opened the
+// table game's menu), 0 when the page's back should go through.
+extern "C" EMSCRIPTEN_KEEPALIVE int felt_page_back() {
+  return boot::MainScene::back() ? 1 : 0;
 }
 
 int main() {

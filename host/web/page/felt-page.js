@@ -71,6 +71,26 @@
     document.getElementById("failed").addEventListener("click", function () { location.reload(); }, {once: true});
   });
 
+  // The browser's back is the game's back key. One entry of the game's own stays above the
+  // page's; going back from it asks the game (close the top dialog, else open the table game's
+  // menu) and, when the game took it, puts the entry back. When the game had no use for it (the
+  // home screen with nothing open) the entry stays gone, so the next back leaves the page as
+  // players expect. Browsers skip entries pushed without the player's touch, so it is pushed on
+  // one.
+  let backArmed = !!(history.state && history.state.felt === "back");
+  function armBack() {
+    if (backArmed) return;
+    backArmed = true;
+    history.pushState({felt: "back"}, "");
+  }
+  for (const type of ["pointerup", "touchend", "mousedown", "keydown"]) window.addEventListener(type, armBack, true);
+  window.addEventListener("popstate", function () {
+    backArmed = !!(history.state && history.state.felt === "back");
+    if (backArmed) return;  // forward again onto the game's entry
+    const taken = Module.calledRun && typeof Module._felt_page_back === "function" && Module._felt_page_back();
+    if (taken) armBack();
+  });
+
   window.Module = {
     canvas: document.getElementById("canvas"),
     feltStart: {locale: locale, resolutionClass: resolutionClass},
