@@ -534,6 +534,117 @@ async function backButton(browser, url) {
   }
 }
 
+// How alike two screenshots are: the share of pixels within a small distance, and the share of
+// the second that is not near black. Decoded by the browser in a page of its own.
+async function likeness(context, a, b) {
+  const page = await context.newPage();
+  try {
+    return await page.evaluate(async ([a, b]) => {
+      const load = async (b64) => {
+        const img = new Image();
+        img.src = "data:image/png;base64," + b64;
+        await img.decode();
+        return img;
+      };
+      const ia = await load(a), ib = await load(b);
+      const w = ia.width, h = ia.height;
+      if (ib.width !== w || ib.height !== h) return { same: 0, lit: 0 };
+      const g = new OffscreenCanvas(w, h).getContext("2d");
+      g.drawImage(ia, 0, 0);
+      const da = g.getImageData(0, 0, w, h).data;
+      g.clearRect(0, 0, w, h);
+      g.drawImage(ib, 0, 0);
+      const db = g.getImageData(0, 0, w, h).data;
+      let same = 0, lit = 0;
+      for (let i = 0; i < da.length; i += 4) {
+        if (Math.abs(da[i] - db[i]) + Math.abs(da[i + 1] - db[i + 1]) + Math.abs(da[i + 2] - db[i + 2]) <= 24) ++same;
+        if (db[i] + db[i + 1] + db[i + 2] > 60) ++lit;
+      }
+      return { same: same / (w * h), lit: lit / (w * h) };
+    }, [a.toString("base64"), b.toString("base64")]);
+  } finally {
+    await page.close();
+  }
+}
+
+// The browser takes the graphics mid-match and gives them back (WEBGL_lose_context does what a
+// GPU reset does): the match goes on meanwhile, and the table draws again as it was. When they do
+// not come back the page offers a reload, and withdraws the offer when they return late.
+async function contextLoss(browser, url) {
+  const device = DEVICES[0];
+  const context = await browser.newContext({
+    viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor, hasTouch: true, isMobile: true, locale: "en-US",
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("console", (m) => { if (m.type() === "error") problems.push("console error: " + m.text()); });
+  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  const finger = new Finger(await context.newCDPSession(page), page);
+  const lost = async () => (await probe(page, "window")).graphicsLost;
+  const frames = async () => (await probe(page, "frames")).frames;
+  const loseContext = () => page.evaluate(() => {
+    window.feltTestLose = Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+    window.feltTestLose.loseContext();
+  });
+  const restoreContext = () => page.evaluate(() => window.feltTestLose.restoreContext());
+  try {
+    await page.goto(url);
+    await finger.tap(await visibleNode(page, "_computerMode", 30000));
+    await page.waitForTimeout(600);
+    const help = await probe(page, "node _close");
+    if (help.found && help.visible) await finger.tap(help);
+    await finger.tap(await visibleNode(page, "_easy"));
+    await visibleNode(page, "_cuePower", 20000);
+    const table = await visibleNode(page, "_body");
+    await waitFor(page, "the rack", async () => (await probe(page, "balls")).length >= 16);
+    await page.waitForTimeout(1500);
+    const clip = { x: table.x, y: table.y, width: table.width, height: table.height };
+    const before = await page.screenshot({ clip });
+    const cue = (await probe(page, "node _cue")).rotation;
+
+    await loseContext();
+    await waitFor(page, "the game to hear of the loss", lost, 5000);
+    const framesLost = await frames();
+    await page.waitForTimeout(700);
+    check((await frames()) - framesLost >= 10, "the frames stopped while the graphics were gone");
+    await restoreContext();
+    await waitFor(page, "the graphics back", async () => !(await lost()), 5000);
+    await page.waitForTimeout(700);
+    const after = await page.screenshot({ clip });
+    fs.writeFileSync(path.join(shotDir, "phone-11-table-after-restore.png"), after);
+    const like = await likeness(context, before, after);
+    check(like.lit > 0.5 && like.same > 0.97, "the table after the restore is not the table before it: " +
+          Math.round(like.same * 1000) / 10 + "% alike, " + Math.round(like.lit * 1000) / 10 + "% lit");
+    check((await probe(page, "node _cue")).rotation === cue && (await probe(page, "node _cuePower")).visible,
+          "the match did not go on where it was");
+    check(!(await page.isVisible("#failed")), "a reload was offered though the graphics came back");
+
+    // Not given back: after a while the page offers the reload; when they come back late after
+    // all, the offer goes and the table draws again.
+    await loseContext();
+    await waitFor(page, "the reload offer", async () => page.isVisible("#failed"), 12000);
+    check(/reload/i.test(await page.textContent("#failed-text")), "the offer does not say to reload");
+    await page.screenshot({ path: path.join(shotDir, "phone-12-graphics-gone.png") });
+    await restoreContext();
+    await waitFor(page, "the offer to go", async () => !(await page.isVisible("#failed")), 5000);
+    await waitFor(page, "the graphics back", async () => !(await lost()), 5000);
+    await page.waitForTimeout(700);
+    const late = await likeness(context, before, await page.screenshot({ clip }));
+    check(late.lit > 0.5 && late.same > 0.97, "after a late restore the table is " + Math.round(late.same * 1000) / 10 + "% alike");
+
+    check(problems.length === 0, problems.join("\n"));
+    console.log("ok   graphics: lost and given back mid-match, the table draws again (" + Math.round(like.same * 1000) / 10 +
+                "% alike); not given back, a reload is offered and withdrawn when they return");
+    ++passed;
+  } catch (e) {
+    await page.screenshot({ path: path.join(shotDir, "graphics-failed.png") }).catch(() => {});
+    console.log("FAIL graphics: " + e.message + (problems.length ? "\n  " + problems.join("\n  ") : ""));
+    ++failed;
+  } finally {
+    await context.close();
+  }
+}
+
 (async () => {
   const server = await serveSite(siteDir);
   const browser = await launchChromium();
@@ -545,6 +656,7 @@ async function backButton(browser, url) {
     if (wanted("storage")) await storageAndFonts(browser, server.url);
     if (wanted("downloads")) await downloadFaults(browser, server.url);
     if (wanted("back")) await backButton(browser, server.url);
+    if (wanted("graphics")) await contextLoss(browser, server.url);
   } finally {
     await browser.close();
     server.close();

@@ -102,7 +102,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* felt_page_probe(const char* question) {
     const engine::Application& app = engine::Application::instance();
     answer = {{"width", app.window_size().width},
               {"height", app.window_size().height},
-              {"pixelRatio", app.pixel_ratio()}};
+              {"pixelRatio", app.pixel_ratio()},
+              {"graphicsLost", app.graphics_lost()}};
   } else if (q == "frames") {
     answer = {{"frames", g_frames}};
   } else if (q == "toast") {
