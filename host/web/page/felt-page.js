@@ -89,9 +89,11 @@
   canvas.addEventListener("webglcontextlost", function (e) {
     e.preventDefault();  // without it the browser never gives the context back
     console.warn("page: the browser took the graphics; waiting for them to come back");
+    document.getElementById("loading").classList.remove("done");
     if (!graphicsTimer) waitForGraphics();
   });
   canvas.addEventListener("webglcontextrestored", function () {
+    document.getElementById("loading").classList.add("done");
     clearTimeout(graphicsTimer);
     graphicsTimer = 0;
     if (!reloadOffered) return;
