@@ -27,13 +27,26 @@ function check(ok, what) {
   if (!ok) throw new Error(what);
 }
 
+// A page whose main thread is stuck never answers an evaluate; the run fails instead of waiting
+// for ever.
+const ANSWER_MS = 20000;
+const GROUP_MS = 240000;
+
+function within(ms, what, promise) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(what + " did not answer within " + ms + " ms")), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 async function probe(page, question) {
-  return page.evaluate((q) => {
+  return within(ANSWER_MS, "the page (asked '" + question + "')", page.evaluate((q) => {
     const p = Module.ccall("felt_page_probe", "number", ["string"], [q]);
     const text = Module.UTF8ToString(p);
     Module._free(p);
     return JSON.parse(text);
-  }, question);
+  }, question));
 }
 
 async function waitFor(page, what, test, timeoutMs = 20000) {
@@ -539,7 +552,7 @@ async function backButton(browser, url) {
 async function likeness(context, a, b) {
   const page = await context.newPage();
   try {
-    return await page.evaluate(async ([a, b]) => {
+    return await within(ANSWER_MS, "comparing two screenshots", page.evaluate(async ([a, b]) => {
       const load = async (b64) => {
         const img = new Image();
         img.src = "data:image/png;base64," + b64;
@@ -561,7 +574,7 @@ async function likeness(context, a, b) {
         if (db[i] + db[i + 1] + db[i + 2] > 60) ++lit;
       }
       return { same: same / (w * h), lit: lit / (w * h) };
-    }, [a.toString("base64"), b.toString("base64")]);
+    }, [a.toString("base64"), b.toString("base64")]));
   } finally {
     await page.close();
   }
@@ -582,11 +595,14 @@ async function contextLoss(browser, url) {
   const finger = new Finger(await context.newCDPSession(page), page);
   const lost = async () => (await probe(page, "window")).graphicsLost;
   const frames = async () => (await probe(page, "frames")).frames;
-  const loseContext = () => page.evaluate(() => {
+  const loseContext = () => within(ANSWER_MS, "losing the context", page.evaluate(() => {
     window.feltTestLose = Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
     window.feltTestLose.loseContext();
-  });
-  const restoreContext = () => page.evaluate(() => window.feltTestLose.restoreContext());
+  }));
+  const restoreContext = () => within(ANSWER_MS, "restoring the context",
+                                      page.evaluate(() => window.feltTestLose.restoreContext()));
+  const trace = (what) => { if (process.env.FELT_BROWSER_TRACE) console.log("  graphics: " + what + " " + new Date().toISOString()); };
+  page.on("console", (m) => { if (process.env.FELT_BROWSER_TRACE) console.log("  console: " + m.text()); });
   try {
     await page.goto(url);
     await finger.tap(await visibleNode(page, "_computerMode", 30000));
@@ -602,15 +618,20 @@ async function contextLoss(browser, url) {
     const before = await page.screenshot({ clip });
     const cue = (await probe(page, "node _cue")).rotation;
 
+    trace("lose");
     await loseContext();
     await waitFor(page, "the game to hear of the loss", lost, 5000);
+    trace("lost");
     const framesLost = await frames();
     await page.waitForTimeout(700);
     check((await frames()) - framesLost >= 10, "the frames stopped while the graphics were gone");
+    trace("restore");
     await restoreContext();
     await waitFor(page, "the graphics back", async () => !(await lost()), 5000);
+    trace("restored");
     await page.waitForTimeout(700);
     const after = await page.screenshot({ clip });
+    trace("screenshot");
     fs.writeFileSync(path.join(shotDir, "phone-11-table-after-restore.png"), after);
     const like = await likeness(context, before, after);
     check(like.lit > 0.5 && like.same > 0.97, "the table after the restore is not the table before it: " +
@@ -651,12 +672,21 @@ async function contextLoss(browser, url) {
   try {
     // FELT_BROWSER_TESTS=downloads,... runs only those groups (while working on one).
     const only = (process.env.FELT_BROWSER_TESTS || "").split(",").filter(Boolean);
-    const wanted = (name) => only.length === 0 || only.includes(name);
-    if (wanted("play")) for (const device of DEVICES) await playOn(browser, server.url, device);
-    if (wanted("storage")) await storageAndFonts(browser, server.url);
-    if (wanted("downloads")) await downloadFaults(browser, server.url);
-    if (wanted("back")) await backButton(browser, server.url);
-    if (wanted("graphics")) await contextLoss(browser, server.url);
+    // A group that hangs (a browser stuck under load) fails by its deadline; the rest still run.
+    const group = async (name, run) => {
+      if (only.length && !only.includes(name)) return;
+      try {
+        await within(GROUP_MS, "the " + name + " group", run());
+      } catch (e) {
+        console.log("FAIL " + name + ": " + e.message);
+        ++failed;
+      }
+    };
+    await group("play", async () => { for (const device of DEVICES) await playOn(browser, server.url, device); });
+    await group("storage", () => storageAndFonts(browser, server.url));
+    await group("downloads", () => downloadFaults(browser, server.url));
+    await group("back", () => backButton(browser, server.url));
+    await group("graphics", () => contextLoss(browser, server.url));
   } finally {
     await browser.close();
     server.close();
