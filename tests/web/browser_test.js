@@ -10,6 +10,7 @@ const path = require("path");
 const fs = require("fs");
 const { launchChromium, serveSite } = require("./browser");
 const { startFaultServer } = require("./fault_server");
+const { decodePng } = require("./png");
 
 const DEVICES = [
   { name: "phone", viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625 },
@@ -548,36 +549,18 @@ async function backButton(browser, url) {
 }
 
 // How alike two screenshots are: the share of pixels within a small distance, and the share of
-// the second that is not near black. Decoded by the browser in a page of its own.
-async function likeness(context, a, b) {
-  const page = await context.newPage();
-  try {
-    return await within(ANSWER_MS, "comparing two screenshots", page.evaluate(async ([a, b]) => {
-      const load = async (b64) => {
-        const img = new Image();
-        img.src = "data:image/png;base64," + b64;
-        await img.decode();
-        return img;
-      };
-      const ia = await load(a), ib = await load(b);
-      const w = ia.width, h = ia.height;
-      if (ib.width !== w || ib.height !== h) return { same: 0, lit: 0 };
-      const g = new OffscreenCanvas(w, h).getContext("2d");
-      g.drawImage(ia, 0, 0);
-      const da = g.getImageData(0, 0, w, h).data;
-      g.clearRect(0, 0, w, h);
-      g.drawImage(ib, 0, 0);
-      const db = g.getImageData(0, 0, w, h).data;
-      let same = 0, lit = 0;
-      for (let i = 0; i < da.length; i += 4) {
-        if (Math.abs(da[i] - db[i]) + Math.abs(da[i + 1] - db[i + 1]) + Math.abs(da[i + 2] - db[i + 2]) <= 24) ++same;
-        if (db[i] + db[i + 1] + db[i + 2] > 60) ++lit;
-      }
-      return { same: same / (w * h), lit: lit / (w * h) };
-    }, [a.toString("base64"), b.toString("base64")]));
-  } finally {
-    await page.close();
+// the second that is not near black.
+function likeness(a, b) {
+  const pa = decodePng(a), pb = decodePng(b);
+  if (pa.width !== pb.width || pa.height !== pb.height) return { same: 0, lit: 0 };
+  const da = pa.rgba, db = pb.rgba;
+  let same = 0, lit = 0;
+  for (let i = 0; i < da.length; i += 4) {
+    if (Math.abs(da[i] - db[i]) + Math.abs(da[i + 1] - db[i + 1]) + Math.abs(da[i + 2] - db[i + 2]) <= 24) ++same;
+    if (db[i] + db[i + 1] + db[i + 2] > 60) ++lit;
   }
+  const n = pa.width * pa.height;
+  return { same: same / n, lit: lit / n };
 }
 
 // The browser takes the graphics mid-match and gives them back (WEBGL_lose_context does what a
@@ -633,7 +616,7 @@ async function contextLoss(browser, url) {
     const after = await page.screenshot({ clip });
     trace("screenshot");
     fs.writeFileSync(path.join(shotDir, "phone-11-table-after-restore.png"), after);
-    const like = await likeness(context, before, after);
+    const like = likeness(before, after);
     check(like.lit > 0.5 && like.same > 0.97, "the table after the restore is not the table before it: " +
           Math.round(like.same * 1000) / 10 + "% alike, " + Math.round(like.lit * 1000) / 10 + "% lit");
     check((await probe(page, "node _cue")).rotation === cue && (await probe(page, "node _cuePower")).visible,
@@ -650,7 +633,7 @@ async function contextLoss(browser, url) {
     await waitFor(page, "the offer to go", async () => !(await page.isVisible("#failed")), 5000);
     await waitFor(page, "the graphics back", async () => !(await lost()), 5000);
     await page.waitForTimeout(700);
-    const late = await likeness(context, before, await page.screenshot({ clip }));
+    const late = likeness(before, await page.screenshot({ clip }));
     check(late.lit > 0.5 && late.same > 0.97, "after a late restore the table is " + Math.round(late.same * 1000) / 10 + "% alike");
 
     check(problems.length === 0, problems.join("\n"));
