@@ -96,6 +96,8 @@ engine::HttpHandle AWEB::download(const std::string& url, Callback callback, boo
   request.body = picture ? engine::HttpBody::image : engine::HttpBody::text;
   request.timeout_seconds = limits.timeoutSeconds;
   request.max_bytes = limits.maxBytes;
+  request.max_image_side = limits.maxImageSide;
+  request.max_image_pixels = limits.maxImagePixels;
   const bool allowed = isAllowed(url, origin);
   request.allow_file = allowed && origin == Origin::host;
   if (!allowed) {
@@ -126,7 +128,10 @@ engine::HttpHandle AWEB::download(const std::string& url, Callback callback, boo
       cb(200, std::move(r.text));
       return;
     }
-    if (r.error != engine::HttpError::none)
+    // A refused picture says why (too large, or what is broken in it).
+    if (r.error == engine::HttpError::bad_image && !r.message.empty())
+      alib::console("AWEB: " + r.url + " failed (" + r.message + ")");
+    else if (r.error != engine::HttpError::none)
       alib::console("AWEB: " + r.url + " failed (" + std::string(engine::describe(r.error)) + ")");
     cb(r.status, std::monostate{});
   });
