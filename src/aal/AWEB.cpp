@@ -83,7 +83,11 @@ AWEB::Resolved AWEB::resolveContentUrl(const std::string& raw) {
   Resolved r;
   r.url = AHB::ins->convertUrlVar(raw);
   bool hostBase = raw.rfind("$webHost", 0) == 0 || raw.rfind("$cdnHost", 0) == 0;
-  if (hostBase && !climbsOut(raw.substr(8))) r.origin = Origin::host;
+  // The base must end where the variable does: "$webHost-private/x" names a sibling of the
+  // content, not a place below it.
+  const std::string rest = hostBase ? raw.substr(8) : "";
+  const bool below = rest.empty() || rest[0] == '/' || rest[0] == '?' || rest[0] == '#';
+  if (hostBase && below && !climbsOut(rest)) r.origin = Origin::host;
   return r;
 }
 

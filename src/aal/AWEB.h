@@ -63,8 +63,9 @@ class AWEB {
   // host-built addresses.
   static bool isAllowed(const std::string& url, Origin origin);
   // A raw address from downloaded content, with its variables expanded by the host. It keeps
-  // the host's trust only when it starts with "$webHost" or "$cdnHost" and does not climb out
-  // of that base with a ".." segment; anything else is content (http/https only).
+  // the host's trust only when it starts with "$webHost" or "$cdnHost", followed by its path,
+  // and does not climb out of that base with a ".." segment; anything else is content
+  // (http/https only).
   struct Resolved {
     std::string url;
     Origin origin = Origin::content;
