@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <utility>
 
 #include "aal/AGL_Image.h"
 #include "aal/AHB.h"
@@ -52,11 +53,12 @@ bool climbsOut(std::string path) {
   return false;
 }
 
-std::shared_ptr<AGL_Image> pictureNode(const engine::HttpResponse& r) {
+// The pixels move into the texture cache: a preview can be megabytes.
+std::shared_ptr<AGL_Image> pictureNode(engine::HttpResponse& r) {
   engine::Image image;
   image.width = r.image.width;
   image.height = r.image.height;
-  image.rgba = r.image.rgba;
+  image.rgba = std::move(r.image.rgba);
   auto texture = engine::TextureCache::instance().add_image("web:" + r.url, std::move(image));
   if (!texture) return nullptr;
   auto node = std::make_shared<AGL_Image>("", engine::Sprite::create_with_texture(texture));
