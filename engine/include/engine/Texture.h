@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ class Texture {
   // No pixel lets anything through: drawn at full opacity it needs no blending.
   bool is_opaque() const { return opaque_; }
 
+  // Where the pixels can be had again once they went to a device: a device that is made anew
+  // (a browser gives back a lost graphics context) needs them once more. A texture with a source
+  // frees its pixels after the upload; one with a key but none keeps them; an anonymous one
+  // frees them, and its owner makes it again (see device_generation()).
+  using Source = std::function<Image()>;
+  void set_source(Source source) { source_ = std::move(source); }
+
   // Engine internals: the backend handle, uploading the pixels when needed, and partial updates
   // for textures the engine writes itself (glyph atlases).
   uint32_t device_handle();
@@ -43,6 +51,7 @@ class Texture {
   int height_ = 0;
   std::string key_;
   std::vector<uint8_t> pixels_;  // kept until uploaded
+  Source source_;
   uint32_t handle_ = 0;
   uint64_t device_generation_ = 0;
   bool smooth_ = true;

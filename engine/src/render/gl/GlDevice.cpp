@@ -195,6 +195,15 @@ class GlDevice final : public Device {
 
   bool is_headless() const override { return false; }
 
+  void abandon() override {
+    meshes_.clear();
+    vbo_ = ibo_ = vao_ = 0;
+    sprite_ = mesh_ = 0;
+    msaa_fbo_ = resolve_fbo_ = resolve_rb_ = 0;
+    msaa_rb_[0] = msaa_rb_[1] = 0;
+    msaa_w_ = msaa_h_ = 0;
+  }
+
   uint32_t create_texture(int w, int h, const uint8_t* rgba, bool smooth) override {
     GLuint t = 0;
     glGenTextures(1, &t);
