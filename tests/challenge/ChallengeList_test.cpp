@@ -121,8 +121,11 @@ TEST_F(ChallengeListScreen, SlotsShowNamesClearedMarksAndNothingPastTheEnd) {
   for (size_t i = 3; i < 5; ++i) {
     EXPECT_FALSE(items[i]->row);
     EXPECT_EQ(nameOf(*items[i]), "");
-    for (const auto& c : items[i]->_myChildren)
-      if (c->get_name() != "_name") EXPECT_FALSE(c->get_visible()) << c->get_name();
+    for (const auto& c : items[i]->_myChildren) {
+      if (c->get_name() != "_name") {
+        EXPECT_FALSE(c->get_visible()) << c->get_name();
+      }
+    }
   }
 }
 
