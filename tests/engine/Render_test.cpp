@@ -396,6 +396,85 @@ TEST_F(Render3D, ModelsDrawAfterTheirCamerasFlatContentUnlessIn2dOrder) {
   }
 }
 
+// Models of one mesh in a row go out in one call whatever their textures (a row of textures of
+// another size starts a call of its own), and each looks as it does when drawn alone: its own
+// texture, place and opacity.
+TEST_F(Render3D, ModelsOfOneMeshGoOutTogetherAndLookAsWhenDrawnAlone) {
+  struct Case {
+    const char* name;
+    std::vector<int> texture_sides;  // one ball each, in drawing order
+    int draw_calls;
+  };
+  const Case cases[] = {
+      {"more textures than a first array holds", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 1},
+      {"two sizes in two rows", {4, 4, 4, 8, 8, 8}, 2},
+      {"sizes taking turns", {4, 8, 4, 8}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->remove_child(scene->find_child("layer"));
+    auto layer = Node::create();
+    layer->set_name("layer");
+    scene->add_child(layer);
+    std::vector<std::shared_ptr<Model3D>> balls;
+    for (size_t i = 0; i < c.texture_sides.size(); ++i) {
+      auto m = ball(4.5f);
+      const int side = c.texture_sides[i];
+      const auto v = static_cast<uint8_t>(40 + 17 * i);
+      m->set_texture(texture(solid_image(side, side, {v, static_cast<uint8_t>(255 - v), 90, 255})));
+      m->set_position(6 + static_cast<float>(i % 6) * 10, 6 + static_cast<float>(i / 6) * 10);
+      m->set_rotation_quat({0, std::sin(0.1f * i), 0, std::cos(0.1f * i)});
+      if (i % 3 == 2) m->set_opacity(128);
+      layer->add_child(m);
+      balls.push_back(m);
+    }
+    const Image together = frame();
+    keep(together, std::string("instanced_") + std::to_string(c.texture_sides.size()));
+    EXPECT_EQ(Application::instance().frame_stats().draw_calls, c.draw_calls);
+    for (size_t i = 0; i < balls.size(); ++i) {
+      for (auto& b : balls) b->set_visible(b == balls[i]);
+      const Image alone = frame();
+      const int cx = 6 + static_cast<int>(i % 6) * 10, cy = 6 + static_cast<int>(i / 6) * 10;
+      for (int y = cy - 5; y <= cy + 5; ++y)
+        for (int x = cx - 5; x <= cx + 5; ++x) {
+          const Rgba a = at(together, x, y), b = at(alone, x, y);
+          ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
+              << "ball " << i << " at " << x << "," << y << ": " << a.r << "," << a.g << "," << a.b
+              << " drawn with "
+              << "the others, " << b.r << "," << b.g << "," << b.b << " alone";
+        }
+    }
+  }
+}
+
+// Textures change under the copies the instanced draw keeps: a texture written again, or a new
+// texture that the driver gives the name of a destroyed one, shows its new pixels.
+TEST_F(Render3D, InstancedModelsShowTheirTexturesNewPixels) {
+  auto a = ball(10), b = ball(10);
+  a->set_position(16, 32);
+  b->set_position(48, 32);
+  scene->add_child(a);
+  scene->add_child(b);
+  // Off the centre, where the highlight adds little to the texture's colour.
+  auto shade = [&] { return at(frame(), 16 + 6, 32); };
+  auto red = texture(solid_image(4, 4, kRed));
+  a->set_texture(red);
+  const Rgba first = shade();
+  EXPECT_TRUE(first.r > 150 && first.b < 60) << first.r << "," << first.g << "," << first.b;
+
+  const Image blue = solid_image(4, 4, kBlue);
+  red->update_region(0, 0, 4, 4, blue.rgba.data());
+  const Rgba written = shade();
+  EXPECT_TRUE(written.b > 150 && written.r < 60) << written.r << "," << written.g << "," << written.b;
+
+  red.reset();
+  a->set_texture(texture(solid_image(4, 4, kGreen)));  // drops the last hold on the old one
+  const Rgba renamed = shade();
+  EXPECT_TRUE(renamed.g > 150 && renamed.r < 60 && renamed.b < 60)
+      << renamed.r << "," << renamed.g << "," << renamed.b;
+  EXPECT_EQ(Application::instance().frame_stats().draw_calls, 1);
+}
+
 TEST_F(Render, SpritesOfOneTextureGoOutInOneDrawCall) {
   auto tex = texture(solid_image(4, 4, kWhite));
   auto batch = SpriteBatchNode::create(tex);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/Image.h"
 #include "engine/Types.h"
@@ -39,6 +40,7 @@ struct LightState {
   float ambient = 0.38f;
   float specular = 0.4f;
   float shininess = 40;
+  bool operator==(const LightState&) const = default;
 };
 
 struct MeshDraw {
@@ -75,6 +77,11 @@ class Device {
   virtual void draw_triangles(uint32_t texture, uint32_t first_index, uint32_t count, const StencilState& s,
                               float alpha_threshold, bool blend = true) = 0;
   virtual void draw_mesh(const MeshDraw& m) = 0;
+  // Models that differ only in transform, opacity and texture, in one call where the device can:
+  // one mesh, one light, stencil, winding and order for all (the renderer groups them so).
+  virtual void draw_mesh_instances(std::span<const MeshDraw> draws) {
+    for (const MeshDraw& m : draws) draw_mesh(m);
+  }
   virtual bool read_pixels(Image& out) = 0;
   // Waits until the frame's drawing is done (a software rasteriser may otherwise draw it later).
   virtual void finish() {}

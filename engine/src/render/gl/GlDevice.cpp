@@ -10,6 +10,7 @@
 #include "core/ResourceFiles.h"
 #include "engine/io/Log.h"
 #include "render/Device.h"
+#include "render/gl/GlTextureLayers.h"
 
 namespace engine::detail {
 
@@ -43,27 +44,50 @@ void main() {
 }
 )";
 
-const char* kMeshVs = R"(#version 300 es
-uniform mat4 u_mvp;
-uniform mat3 u_normal;
+// One source for both mesh programs: the instanced one reads each model's transform, opacity
+// and texture layer from per-instance attributes and samples the faces from a texture array.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+#ifdef INSTANCED
+layout(location = 3) in mat4 i_mvp;
+layout(location = 7) in mat3 i_normal;
+layout(location = 10) in vec2 i_opacity_layer;
+flat out float v_opacity;
+flat out float v_layer;
+#else
+uniform mat4 u_mvp;
+uniform mat3 u_normal;
+#endif
 out vec2 v_uv;
 out vec3 v_normal;
 void main() {
   v_uv = a_uv;
+#ifdef INSTANCED
+  v_opacity = i_opacity_layer.x;
+  v_layer = i_opacity_layer.y;
+  v_normal = i_normal * a_normal;
+  gl_Position = i_mvp * vec4(a_pos, 1.0);
+#else
   v_normal = u_normal * a_normal;
   gl_Position = u_mvp * vec4(a_pos, 1.0);
+#endif
 }
 )";
 
 // Lambert diffuse over an ambient floor, plus a Blinn-Phong highlight for a viewer looking
 // along -z (the projection is orthographic, so the view direction is the same everywhere).
-const char* kMeshFs = R"(#version 300 es
+const char* kMeshFs = R"(
 precision mediump float;
+#ifdef INSTANCED
+uniform mediump sampler2DArray u_faces;
+flat in float v_opacity;
+flat in float v_layer;
+#else
 uniform sampler2D u_tex;
 uniform float u_opacity;
+#endif
 uniform int u_lit;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
@@ -74,7 +98,13 @@ in vec2 v_uv;
 in vec3 v_normal;
 out vec4 o_color;
 void main() {
+#ifdef INSTANCED
+  vec4 t = texture(u_faces, vec3(v_uv, v_layer));
+  float opacity = v_opacity;
+#else
   vec4 t = texture(u_tex, v_uv);
+  float opacity = u_opacity;
+#endif
   vec3 rgb = t.rgb;
   if (u_lit == 1) {
     vec3 n = normalize(v_normal);
@@ -84,9 +114,13 @@ void main() {
     float highlight = u_specular * pow(max(dot(n, h), 0.0), u_shininess);
     rgb = t.rgb * u_light_color * (u_ambient + (1.0 - u_ambient) * diffuse) + u_light_color * highlight * t.a;
   }
-  o_color = vec4(min(rgb, vec3(t.a)), t.a) * u_opacity;
+  o_color = vec4(min(rgb, vec3(t.a)), t.a) * opacity;
 }
 )";
+
+std::string mesh_source(const char* body, bool instanced) {
+  return std::string("#version 300 es\n") + (instanced ? "#define INSTANCED 1\n" : "") + body;
+}
 
 GLuint compile(GLenum type, const char* src) {
   GLuint s = glCreateShader(type);
@@ -140,7 +174,7 @@ class GlDevice final : public Device {
 
   bool init() {
     sprite_ = link(kSpriteVs, kSpriteFs);
-    mesh_ = link(kMeshVs, kMeshFs);
+    mesh_ = link(mesh_source(kMeshVs, false).c_str(), mesh_source(kMeshFs, false).c_str());
     if (!sprite_ || !mesh_) return false;
     u_proj_ = glGetUniformLocation(sprite_, "u_proj");
     u_threshold_ = glGetUniformLocation(sprite_, "u_alpha_threshold");
@@ -148,15 +182,19 @@ class GlDevice final : public Device {
     glUniform1i(glGetUniformLocation(sprite_, "u_tex"), 0);
     glUseProgram(mesh_);
     glUniform1i(glGetUniformLocation(mesh_, "u_tex"), 0);
-    m_mvp_ = glGetUniformLocation(mesh_, "u_mvp");
-    m_normal_ = glGetUniformLocation(mesh_, "u_normal");
-    m_opacity_ = glGetUniformLocation(mesh_, "u_opacity");
-    m_lit_ = glGetUniformLocation(mesh_, "u_lit");
-    m_dir_ = glGetUniformLocation(mesh_, "u_light_dir");
-    m_color_ = glGetUniformLocation(mesh_, "u_light_color");
-    m_ambient_ = glGetUniformLocation(mesh_, "u_ambient");
-    m_specular_ = glGetUniformLocation(mesh_, "u_specular");
-    m_shininess_ = glGetUniformLocation(mesh_, "u_shininess");
+    mesh_u_ = mesh_uniforms(mesh_);
+    // Without the instanced program models still draw, one call each.
+    instanced_ = link(mesh_source(kMeshVs, true).c_str(), mesh_source(kMeshFs, true).c_str());
+    if (instanced_) {
+      glUseProgram(instanced_);
+      glUniform1i(glGetUniformLocation(instanced_, "u_faces"), kFacesUnit);
+      instanced_u_ = mesh_uniforms(instanced_);
+    } else {
+      engine::log_info("gl", "no instanced models");
+    }
+    glGenBuffers(1, &instance_vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Instance) * 16, nullptr, GL_STREAM_DRAW);
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -189,8 +227,10 @@ class GlDevice final : public Device {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &instance_vbo_);
     glDeleteProgram(sprite_);
     glDeleteProgram(mesh_);
+    if (instanced_) glDeleteProgram(instanced_);
   }
 
   bool is_headless() const override { return false; }
@@ -204,6 +244,7 @@ class GlDevice final : public Device {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     set_filter(smooth);
     bound_texture_ = t;
+    layers_.on_create(t, w, h, smooth);
     return t;
   }
 
@@ -211,18 +252,21 @@ class GlDevice final : public Device {
     glBindTexture(GL_TEXTURE_2D, tex);
     bound_texture_ = tex;
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    layers_.on_update(tex);
   }
 
   void set_texture_smooth(uint32_t tex, bool smooth) override {
     glBindTexture(GL_TEXTURE_2D, tex);
     bound_texture_ = tex;
     set_filter(smooth);
+    layers_.on_set_smooth(tex, smooth);
   }
 
   void destroy_texture(uint32_t tex) override {
     GLuint t = tex;
     glDeleteTextures(1, &t);
     if (bound_texture_ == tex) bound_texture_ = 0;
+    layers_.on_destroy(tex);
   }
 
   uint32_t create_mesh(const MeshVertex* v, size_t n, const uint32_t* idx, size_t ni) override {
@@ -245,6 +289,13 @@ class GlDevice final : public Device {
                           reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+    // Per model: its transform (4 columns), normal matrix (3 columns), opacity and layer.
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    for (GLuint col = 0; col < 4; ++col)
+      instance_attribute(3 + col, 4, offsetof(Instance, mvp) + col * 4 * sizeof(float));
+    for (GLuint col = 0; col < 3; ++col)
+      instance_attribute(7 + col, 3, offsetof(Instance, normal) + col * 3 * sizeof(float));
+    instance_attribute(10, 2, offsetof(Instance, opacity));
     glBindVertexArray(0);
     const uint32_t id = ++next_mesh_;
     meshes_[id] = m;
@@ -285,6 +336,7 @@ class GlDevice final : public Device {
     bound_texture_ = 0;
     threshold_ = -2;
     glActiveTexture(GL_TEXTURE0);
+    layers_.begin_frame();
   }
 
   void upload_vertices(const Vertex2D* v, size_t n, const uint32_t* idx, size_t ni) override {
@@ -334,33 +386,43 @@ class GlDevice final : public Device {
   void draw_mesh(const MeshDraw& d) override {
     auto it = meshes_.find(d.mesh);
     if (it == meshes_.end()) return;
-    set_blend(true);
     use_program(mesh_);
-    glUniformMatrix4fv(m_mvp_, 1, GL_FALSE, d.mvp.data());
-    glUniformMatrix3fv(m_normal_, 1, GL_FALSE, d.normal_matrix.data());
-    glUniform1f(m_opacity_, d.opacity);
-    glUniform1i(m_lit_, d.light.lit ? 1 : 0);
-    glUniform3f(m_dir_, d.light.direction.x, d.light.direction.y, d.light.direction.z);
-    glUniform3f(m_color_, d.light.color.r, d.light.color.g, d.light.color.b);
-    glUniform1f(m_ambient_, d.light.ambient);
-    glUniform1f(m_specular_, d.light.specular);
-    glUniform1f(m_shininess_, d.light.shininess);
+    glUniformMatrix4fv(mesh_u_.mvp, 1, GL_FALSE, d.mvp.data());
+    glUniformMatrix3fv(mesh_u_.normal, 1, GL_FALSE, d.normal_matrix.data());
+    glUniform1f(mesh_u_.opacity, d.opacity);
     bind_texture(d.texture);
-    apply_stencil(d.stencil);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(d.mirrored ? GL_CW : GL_CCW);
-    if (d.in_2d_order) {
-      // Among 2D content a convex model needs no depth buffer: back faces are culled.
-      glDisable(GL_DEPTH_TEST);
-    } else {
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LESS);
-      glDepthMask(GL_TRUE);
-    }
+    set_mesh_state(d, mesh_u_);
     glBindVertexArray(it->second.vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.index_count), GL_UNSIGNED_INT, nullptr);
     ++draw_calls_;
+  }
+
+  void draw_mesh_instances(std::span<const MeshDraw> draws) override {
+    if (draws.empty()) return;
+    auto it = meshes_.find(draws.front().mesh);
+    if (it == meshes_.end()) return;
+    if (!instanced_ || draws.size() == 1) {
+      for (const MeshDraw& d : draws) draw_mesh(d);
+      return;
+    }
+    // Every model's layer first: making room may move an array, and a draw names one array.
+    slots_.clear();
+    const uint64_t generation = layers_.generation();
+    for (const MeshDraw& d : draws) slots_.push_back(layers_.slot(d.texture, read_target()));
+    if (layers_.generation() != generation)
+      for (size_t i = 0; i < draws.size(); ++i) slots_[i] = layers_.slot(draws[i].texture, read_target());
+    // Runs of models whose textures share one array go out together; a model without a layer
+    // goes out alone.
+    for (size_t begin = 0; begin < draws.size();) {
+      size_t end = begin + 1;
+      if (slots_[begin].array)
+        while (end < draws.size() && slots_[end].array == slots_[begin].array) ++end;
+      if (end - begin == 1)
+        draw_mesh(draws[begin]);
+      else
+        draw_instanced(it->second, draws.subspan(begin, end - begin), slots_[begin].array, begin);
+      begin = end;
+    }
   }
 
   bool read_pixels(Image& out) override {
@@ -387,6 +449,100 @@ class GlDevice final : public Device {
   }
 
  private:
+  struct GlMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+  };
+  struct Instance {
+    float mvp[16];
+    float normal[9];
+    float opacity;
+    float layer;
+  };
+  struct MeshUniforms {
+    GLint mvp = -1, normal = -1, opacity = -1, lit = -1, dir = -1, color = -1, ambient = -1, specular = -1,
+          shininess = -1;
+  };
+  static constexpr GLint kFacesUnit = 1;
+
+  static MeshUniforms mesh_uniforms(GLuint p) {
+    MeshUniforms u;
+    u.mvp = glGetUniformLocation(p, "u_mvp");
+    u.normal = glGetUniformLocation(p, "u_normal");
+    u.opacity = glGetUniformLocation(p, "u_opacity");
+    u.lit = glGetUniformLocation(p, "u_lit");
+    u.dir = glGetUniformLocation(p, "u_light_dir");
+    u.color = glGetUniformLocation(p, "u_light_color");
+    u.ambient = glGetUniformLocation(p, "u_ambient");
+    u.specular = glGetUniformLocation(p, "u_specular");
+    u.shininess = glGetUniformLocation(p, "u_shininess");
+    return u;
+  }
+
+  static void instance_attribute(GLuint location, GLint size, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(offset));
+    glVertexAttribDivisor(location, 1);
+  }
+
+  // The framebuffer the frame reads from (copies into texture arrays borrow the read binding).
+  GLuint read_target() const { return resolved_ ? 0 : msaa_fbo_; }
+
+  // What every model of one draw shares: light, blending, stencil, culling and depth.
+  void set_mesh_state(const MeshDraw& d, const MeshUniforms& u) {
+    set_blend(true);
+    glUniform1i(u.lit, d.light.lit ? 1 : 0);
+    glUniform3f(u.dir, d.light.direction.x, d.light.direction.y, d.light.direction.z);
+    glUniform3f(u.color, d.light.color.r, d.light.color.g, d.light.color.b);
+    glUniform1f(u.ambient, d.light.ambient);
+    glUniform1f(u.specular, d.light.specular);
+    glUniform1f(u.shininess, d.light.shininess);
+    apply_stencil(d.stencil);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(d.mirrored ? GL_CW : GL_CCW);
+    if (d.in_2d_order) {
+      // Among 2D content a convex model needs no depth buffer: back faces are culled.
+      glDisable(GL_DEPTH_TEST);
+    } else {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LESS);
+      glDepthMask(GL_TRUE);
+    }
+  }
+
+  // The models are drawn in their order, as one call each would draw them: instances are
+  // rasterised in instance order.
+  void draw_instanced(const GlMesh& mesh, std::span<const MeshDraw> draws, GLuint array, size_t first_slot) {
+    instances_.resize(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+      Instance& in = instances_[i];
+      std::copy(draws[i].mvp.begin(), draws[i].mvp.end(), in.mvp);
+      std::copy(draws[i].normal_matrix.begin(), draws[i].normal_matrix.end(), in.normal);
+      in.opacity = draws[i].opacity;
+      in.layer = static_cast<float>(slots_[first_slot + i].layer);
+    }
+    use_program(instanced_);
+    set_mesh_state(draws.front(), instanced_u_);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0 + kFacesUnit);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, array);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(mesh.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(draws.front().index_count), GL_UNSIGNED_INT,
+                            nullptr, static_cast<GLsizei>(draws.size()));
+    ++draw_calls_;
+  }
+
+  GLuint instanced_ = 0;
+  MeshUniforms mesh_u_, instanced_u_;
+  GLuint instance_vbo_ = 0;
+  std::vector<Instance> instances_;
+  std::vector<GlTextureLayers::Slot> slots_;
+  GlTextureLayers layers_;
+
   // Blending reads what lies below every pixel; opaque layers (the wallpaper) skip it.
   void set_blend(bool on) {
     if (on == blend_) return;
@@ -481,10 +637,6 @@ class GlDevice final : public Device {
   bool resolved_ = true;
   bool announced_ = false;
 
-  struct GlMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-  };
-
   static void set_filter(bool smooth) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
@@ -527,8 +679,6 @@ class GlDevice final : public Device {
 
   GLuint sprite_ = 0, mesh_ = 0;
   GLint u_proj_ = -1, u_threshold_ = -1;
-  GLint m_mvp_ = -1, m_normal_ = -1, m_opacity_ = -1, m_lit_ = -1, m_dir_ = -1, m_color_ = -1,
-        m_ambient_ = -1, m_specular_ = -1, m_shininess_ = -1;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::unordered_map<uint32_t, GlMesh> meshes_;
   uint32_t next_mesh_ = 0;

@@ -22,6 +22,9 @@ class NullDevice final : public Device {
     if (count) ++draw_calls_;
   }
   void draw_mesh(const MeshDraw&) override { ++draw_calls_; }
+  void draw_mesh_instances(std::span<const MeshDraw> draws) override {
+    if (!draws.empty()) ++draw_calls_;
+  }
   bool read_pixels(Image&) override { return false; }
   void end_frame() override {}
 
