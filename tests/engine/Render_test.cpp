@@ -170,6 +170,59 @@ TEST_F(Render, ClippingShowsChildrenOnlyInsideTheStencil) {
   }
 }
 
+// Upright rectangular masks clip to a box instead of a stencil: the same pixels pass, also on
+// edges that fall between pixels, and the mask itself costs no draw call.
+TEST_F(Render, RectangularMasksClipTheSamePixelsAsOtherMasks) {
+  struct Case {
+    const char* name;
+    Vec2 from, to;
+    float turn;  // degrees; a turned rectangle keeps its stencil
+  };
+  const Case cases[] = {{"whole pixels", {8, 16}, {40, 48}, 0},
+                        {"between pixels", {7.6f, 15.5f}, {40.5f, 47.7f}, 0},
+                        {"turned", {8, 16}, {40, 48}, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image shown[2];
+    int calls[2] = {0, 0};
+    for (int way = 0; way < 2; ++way) {
+      scene->remove_all_children();
+      auto mask = DrawNode::create();
+      if (way == 0) {
+        mask->draw_solid_rect(c.from, c.to, {1, 1, 1, 1});
+      } else {
+        // The same window as the hole of an inverted mask around it, which needs the stencil.
+        const float far = 1000;
+        mask->draw_solid_rect({-far, -far}, {c.from.x, far}, {1, 1, 1, 1});
+        mask->draw_solid_rect({c.to.x, -far}, {far, far}, {1, 1, 1, 1});
+        mask->draw_solid_rect({c.from.x, -far}, {c.to.x, c.from.y}, {1, 1, 1, 1});
+        mask->draw_solid_rect({c.from.x, c.to.y}, {c.to.x, far}, {1, 1, 1, 1});
+      }
+      auto clip = ClippingNode::create(mask);
+      clip->set_inverted(way == 1);
+      clip->set_rotation(c.turn);
+      auto inner = ClippingNode::create(solid_sprite(64, 56, kWhite));  // and below y = 56
+      auto red = solid_sprite(128, 128, kRed);
+      red->set_position(-32, -32);
+      inner->add_child(red);
+      clip->add_child(inner);
+      scene->add_child(clip);
+      shown[way] = frame();
+      calls[way] = Application::instance().frame_stats().draw_calls;
+    }
+    keep(shown[0], std::string("clip_rect_") + c.name);
+    int red_pixels = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const Rgba a = at(shown[0], x, y), b = at(shown[1], x, y);
+        ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "at " << x << "," << y;
+        red_pixels += is(a, kRed) ? 1 : 0;
+      }
+    EXPECT_GT(red_pixels, 200);
+    if (c.turn == 0) EXPECT_EQ(calls[0], calls[1] - 1) << "the rectangle draws no mask";
+  }
+}
+
 TEST_F(Render, ClippingWithAnImageMaskIgnoresItsTransparentPixels) {
   Image img = solid_image(64, 64, {255, 255, 255, 0});
   for (int y = 0; y < 64; ++y)
@@ -473,6 +526,85 @@ TEST_F(Render3D, InstancedModelsShowTheirTexturesNewPixels) {
   EXPECT_TRUE(renamed.g > 150 && renamed.r < 60 && renamed.b < 60)
       << renamed.r << "," << renamed.g << "," << renamed.b;
   EXPECT_EQ(Application::instance().frame_stats().draw_calls, 1);
+}
+
+// What an opaque picture drawn later hides is left out or cut down to the strips around it; the
+// frame must look as if everything had been drawn. Below lies a picture whose every pixel
+// differs, so a strip that samples it wrongly shows.
+TEST_F(Render, PicturesHiddenByOpaqueOnesAreLeftOutUnseen) {
+  open(160, 160);
+  if (IsSkipped()) return;
+  auto gradient = [](int x, int y_up) {
+    return Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y_up), 90, 255};
+  };
+  Image below = solid_image(160, 160, kWhite);
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 160; ++x) {
+      const Color4B c = gradient(x, 159 - y);
+      std::copy_n(&c.r, 4, below.rgba.data() + (static_cast<size_t>(y) * 160 + x) * 4);
+    }
+  const auto below_texture = texture(below);
+  // 100 × 100 at (30, 30); its outer `border` pixels clear, or all of it let through at `opacity`.
+  struct Case {
+    const char* name;
+    int border;
+    uint8_t opacity;
+    bool clipped;     // to its left half
+    bool in_overlay;  // drawn by a later camera
+  };
+  const Case cases[] = {
+      {"opaque", 0, 255, false, false},
+      {"clear border", 6, 255, false, false},
+      {"see-through", 0, 128, false, false},
+      {"clipped", 0, 255, true, false},
+      {"in a later camera's pass", 0, 255, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->remove_all_children();
+    scene->add_child(Camera::create(CameraFlag::user1));
+    auto bottom = Sprite::create_with_texture(below_texture);
+    bottom->set_anchor({0, 0});
+    scene->add_child(bottom);
+    Image top_image = solid_image(100, 100, kBlue);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (x < c.border || y < c.border || x >= 100 - c.border || y >= 100 - c.border)
+          top_image.rgba[(static_cast<size_t>(y) * 100 + x) * 4 + 3] = 0;
+    auto top = Sprite::create_with_texture(texture(top_image));
+    top->set_anchor({0, 0});
+    top->set_position(30, 30);
+    top->set_opacity(c.opacity);
+    if (c.in_overlay) top->set_camera_mask(camera_bit(CameraFlag::user1));
+    if (c.clipped) {
+      auto mask = DrawNode::create();
+      mask->draw_solid_circle({30, 80}, 50, 64, {1, 1, 1, 1});
+      auto clip = ClippingNode::create(mask);
+      clip->add_child(top);
+      scene->add_child(clip);
+    } else {
+      scene->add_child(top);
+    }
+    const Image out = frame();
+    keep(out, std::string("hidden_") + c.name);
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 160; ++x) {
+        const bool inside =
+            x >= 30 + c.border && x < 130 - c.border && y >= 30 + c.border && y < 130 - c.border;
+        const bool in_clip = !c.clipped || (x - 30) * (x - 30) + (y - 80) * (y - 80) < 48 * 48;
+        const bool outside_clip = c.clipped && (x - 30) * (x - 30) + (y - 80) * (y - 80) > 52 * 52;
+        if (c.clipped && !in_clip && !outside_clip) continue;  // the circle's rim
+        const Color4B g = gradient(x, y);
+        Color4B want = g;
+        if (inside && in_clip)
+          want = c.opacity == 255 ? kBlue
+                                  : Color4B{static_cast<uint8_t>(g.r / 2), static_cast<uint8_t>(g.g / 2),
+                                            static_cast<uint8_t>(g.b / 2 + 128), 255};
+        const Rgba p = at(out, x, y);
+        ASSERT_TRUE(is(p, want)) << "at " << x << "," << y << ": " << p.r << "," << p.g << "," << p.b
+                                 << " not " << int(want.r) << "," << int(want.g) << "," << int(want.b);
+      }
+  }
 }
 
 TEST_F(Render, SpritesOfOneTextureGoOutInOneDrawCall) {

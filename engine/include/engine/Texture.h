@@ -30,6 +30,10 @@ class Texture {
   bool is_smooth() const { return smooth_; }
   // No pixel lets anything through: drawn at full opacity it needs no blending.
   bool is_opaque() const { return opaque_; }
+  // The largest rectangle of opaque texels in texture coordinates (0..1, v down the rows), which
+  // smooth sampling inside reads alone; empty when there is none. The renderer skips what a
+  // picture hides there.
+  const Rect& opaque_region() const { return opaque_region_; }
 
   // Engine internals: the backend handle, uploading the pixels when needed, and partial updates
   // for textures the engine writes itself (glyph atlases).
@@ -48,6 +52,7 @@ class Texture {
   bool smooth_ = true;
   bool dirty_filter_ = false;
   bool opaque_ = true;
+  Rect opaque_region_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include "image/OpaqueRegion.h"
 #include "render/Device.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ Texture::Texture(Image image, std::string key)
     opaque_ = false;
     for (int k = 0; k < 3; ++k) pixels_[i + k] = static_cast<uint8_t>((pixels_[i + k] * a + 127) / 255);
   }
+  opaque_region_ = opaque_ ? Rect{0, 0, 1, 1} : detail::opaque_region(pixels_.data(), width_, height_);
 }
 
 Texture::~Texture() {
@@ -54,6 +56,7 @@ uint32_t Texture::device_handle() {
 
 void Texture::update_region(int x, int y, int w, int h, const uint8_t* rgba) {
   opaque_ = false;  // written by the engine itself (glyphs): assume it lets the background through
+  opaque_region_ = {};
   if (!pixels_.empty()) {
     for (int row = 0; row < h; ++row) {
       std::copy(rgba + static_cast<size_t>(row) * w * 4, rgba + static_cast<size_t>(row + 1) * w * 4,

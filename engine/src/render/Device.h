@@ -54,6 +54,8 @@ struct MeshDraw {
   bool in_2d_order = false;
   bool mirrored = false;  // the transform flips handedness, so the winding of front faces too
   StencilState stencil;
+  bool scissored = false;  // drawn only inside scissor (view units)
+  Rect scissor;
 };
 
 class Device {
@@ -68,11 +70,16 @@ class Device {
   virtual uint32_t create_mesh(const MeshVertex* v, size_t n, const uint32_t* idx, size_t ni) = 0;
   virtual void destroy_mesh(uint32_t mesh) = 0;
 
-  // Logical size for the projection, pixel size for the viewport.
-  virtual void begin_frame(float logical_w, float logical_h, int pixel_w, int pixel_h, Color4F clear) = 0;
+  // Logical size for the projection, pixel size for the viewport. clear_colour false: the frame's
+  // first pictures cover the whole view, so only depth and stencil need clearing.
+  virtual void begin_frame(float logical_w, float logical_h, int pixel_w, int pixel_h, Color4F clear,
+                           bool clear_colour) = 0;
   virtual void upload_vertices(const Vertex2D* v, size_t n, const uint32_t* idx, size_t ni) = 0;
   virtual void begin_pass() = 0;  // a fresh depth buffer
   virtual void clear_stencil_bit(uint8_t bit) = 0;
+  // Later draws only touch the pixels whose centres lie inside the rectangle (view units), as a
+  // rectangular stencil would; clears are never limited by it.
+  virtual void set_scissor(bool on, const Rect& rect) = 0;
   // blend false: the triangles cover what lies below (opaque texture and colours).
   virtual void draw_triangles(uint32_t texture, uint32_t first_index, uint32_t count, const StencilState& s,
                               float alpha_threshold, bool blend = true) = 0;

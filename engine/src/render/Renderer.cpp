@@ -41,7 +41,8 @@ double ms_since(std::chrono::steady_clock::time_point t0) {
 
 bool same_instance_batch(const MeshDraw& a, const MeshDraw& b) {
   return a.mesh == b.mesh && a.index_count == b.index_count && a.light == b.light && a.stencil == b.stencil &&
-         a.mirrored == b.mirrored && a.in_2d_order == b.in_2d_order;
+         a.mirrored == b.mirrored && a.in_2d_order == b.in_2d_order && a.scissored == b.scissored &&
+         (!a.scissored || a.scissor == b.scissor);
 }
 
 void register_camera(uint32_t bit) {
@@ -72,12 +73,13 @@ void Renderer::build(Node* scene) {
     scene->visit(ctx_, AffineTransform::identity(), 255);
     ctx_.end_pass();
   }
+  ctx_.end_frame();
 }
 
 void Renderer::submit(Device& device, float logical_w, float logical_h, int pixel_w, int pixel_h,
                       Color4F clear) {
   device.reset_draw_calls();
-  device.begin_frame(logical_w, logical_h, pixel_w, pixel_h, clear);
+  device.begin_frame(logical_w, logical_h, pixel_w, pixel_h, clear, !ctx_.covers_view(logical_w, logical_h));
   const auto& verts = ctx_.vertices();
   const auto& idx = ctx_.indices();
   if (!verts.empty()) device.upload_vertices(verts.data(), verts.size(), idx.data(), idx.size());
@@ -85,8 +87,17 @@ void Renderer::submit(Device& device, float logical_w, float logical_h, int pixe
   const auto& meshes = ctx_.meshes();
   // Models that can share one call are gathered while they come in a row, and go out when the
   // row breaks.
+  bool scissored = false;
+  Rect scissor;
+  auto set_scissor = [&](bool on, const Rect& box) {
+    if (on == scissored && (!on || box == scissor)) return;
+    scissored = on;
+    scissor = box;
+    device.set_scissor(on, box);
+  };
   auto flush_meshes = [&] {
     if (instances_.empty()) return;
+    set_scissor(instances_.front().scissored, instances_.front().scissor);
     if (instances_.size() == 1)
       device.draw_mesh(instances_.front());
     else
@@ -106,6 +117,7 @@ void Renderer::submit(Device& device, float logical_w, float logical_h, int pixe
       if (c.kind != DrawContext::Command::mesh) flush_meshes();
       switch (c.kind) {
         case DrawContext::Command::triangles:
+          set_scissor(c.scissored, c.scissor);
           device.draw_triangles(c.texture, c.first, c.count, c.stencil, c.alpha_threshold, c.blend);
           break;
         case DrawContext::Command::mesh:

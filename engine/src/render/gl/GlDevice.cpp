@@ -2,6 +2,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -30,7 +31,9 @@ void main() {
 }
 )";
 
-const char* kSpriteFs = R"(#version 300 es
+// Two programs from one source: only masks that ignore their faint pixels discard fragments,
+// which costs every other draw its early tests on a software rasteriser.
+const char* kSpriteFs = R"(
 precision mediump float;
 uniform sampler2D u_tex;
 uniform float u_alpha_threshold;
@@ -39,7 +42,9 @@ in vec4 v_color;
 out vec4 o_color;
 void main() {
   vec4 c = texture(u_tex, v_uv) * v_color;
+#ifdef CUT
   if (c.a <= u_alpha_threshold) discard;
+#endif
   o_color = c;
 }
 )";
@@ -118,8 +123,8 @@ void main() {
 }
 )";
 
-std::string mesh_source(const char* body, bool instanced) {
-  return std::string("#version 300 es\n") + (instanced ? "#define INSTANCED 1\n" : "") + body;
+std::string shader_source(const char* body, const char* define = nullptr) {
+  return std::string("#version 300 es\n") + (define ? std::string("#define ") + define + " 1\n" : "") + body;
 }
 
 GLuint compile(GLenum type, const char* src) {
@@ -173,18 +178,22 @@ class GlDevice final : public Device {
   explicit GlDevice(int samples) : samples_(samples) {}
 
   bool init() {
-    sprite_ = link(kSpriteVs, kSpriteFs);
-    mesh_ = link(mesh_source(kMeshVs, false).c_str(), mesh_source(kMeshFs, false).c_str());
-    if (!sprite_ || !mesh_) return false;
-    u_proj_ = glGetUniformLocation(sprite_, "u_proj");
-    u_threshold_ = glGetUniformLocation(sprite_, "u_alpha_threshold");
-    glUseProgram(sprite_);
-    glUniform1i(glGetUniformLocation(sprite_, "u_tex"), 0);
+    sprite_.id = link(kSpriteVs, shader_source(kSpriteFs).c_str());
+    sprite_cut_.id = link(kSpriteVs, shader_source(kSpriteFs, "CUT").c_str());
+    mesh_ = link(shader_source(kMeshVs).c_str(), shader_source(kMeshFs).c_str());
+    if (!sprite_.id || !sprite_cut_.id || !mesh_) return false;
+    for (SpriteProgram* p : {&sprite_, &sprite_cut_}) {
+      p->proj = glGetUniformLocation(p->id, "u_proj");
+      p->threshold = glGetUniformLocation(p->id, "u_alpha_threshold");
+      glUseProgram(p->id);
+      glUniform1i(glGetUniformLocation(p->id, "u_tex"), 0);
+    }
     glUseProgram(mesh_);
     glUniform1i(glGetUniformLocation(mesh_, "u_tex"), 0);
     mesh_u_ = mesh_uniforms(mesh_);
     // Without the instanced program models still draw, one call each.
-    instanced_ = link(mesh_source(kMeshVs, true).c_str(), mesh_source(kMeshFs, true).c_str());
+    instanced_ =
+        link(shader_source(kMeshVs, "INSTANCED").c_str(), shader_source(kMeshFs, "INSTANCED").c_str());
     if (instanced_) {
       glUseProgram(instanced_);
       glUniform1i(glGetUniformLocation(instanced_, "u_faces"), kFacesUnit);
@@ -228,7 +237,8 @@ class GlDevice final : public Device {
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &instance_vbo_);
-    glDeleteProgram(sprite_);
+    glDeleteProgram(sprite_.id);
+    glDeleteProgram(sprite_cut_.id);
     glDeleteProgram(mesh_);
     if (instanced_) glDeleteProgram(instanced_);
   }
@@ -311,9 +321,13 @@ class GlDevice final : public Device {
     meshes_.erase(it);
   }
 
-  void begin_frame(float logical_w, float logical_h, int pixel_w, int pixel_h, Color4F clear) override {
+  void begin_frame(float logical_w, float logical_h, int pixel_w, int pixel_h, Color4F clear,
+                   bool clear_colour) override {
     pixel_w_ = pixel_w;
     pixel_h_ = pixel_h;
+    logical_w_ = logical_w > 0 ? logical_w : 1;
+    logical_h_ = logical_h > 0 ? logical_h : 1;
+    scissor_on_ = false;
     bind_multisample_target();
     proj_ = mat4_ortho(logical_w, logical_h, 1000);
     glViewport(0, 0, pixel_w, pixel_h);
@@ -324,7 +338,7 @@ class GlDevice final : public Device {
     glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
     glClearDepthf(1);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear((clear_colour ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_BLEND);
     blend_ = true;
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -334,7 +348,9 @@ class GlDevice final : public Device {
     stencil_ = {};
     program_ = 0;
     bound_texture_ = 0;
-    threshold_ = -2;
+    sprite_cut_.threshold_value = -2;
+    sprite_.proj_set = sprite_cut_.proj_set = false;
+    depth_written_ = depth_stale_ = false;
     glActiveTexture(GL_TEXTURE0);
     layers_.begin_frame();
   }
@@ -348,15 +364,33 @@ class GlDevice final : public Device {
     glBindVertexArray(0);
   }
 
-  void begin_pass() override {
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+  // Only models drawn in a pass's 3D order read the depth buffer, so it is cleared when the first
+  // of them comes, and only when an earlier pass wrote to it: a full-screen clear costs a software
+  // rasteriser about as much as drawing a picture over the whole window.
+  void begin_pass() override { depth_stale_ = depth_written_; }
+
+  void set_scissor(bool on, const Rect& r) override {
+    scissor_on_ = on;
+    if (!on) {
+      glDisable(GL_SCISSOR_TEST);
+      return;
+    }
+    // The pixels whose centres lie inside, as a stencil of that rectangle would pass them.
+    const float sx = static_cast<float>(pixel_w_) / logical_w_,
+                sy = static_cast<float>(pixel_h_) / logical_h_;
+    auto first = [](float edge, float scale, int limit) {
+      return std::clamp(static_cast<int>(std::ceil(edge * scale - 0.5f)), 0, limit);
+    };
+    const int x0 = first(r.min_x(), sx, pixel_w_), x1 = first(r.max_x(), sx, pixel_w_);
+    const int y0 = first(r.min_y(), sy, pixel_h_), y1 = first(r.max_y(), sy, pixel_h_);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    glEnable(GL_SCISSOR_TEST);
   }
 
   void clear_stencil_bit(uint8_t bit) override {
     glStencilMask(bit);
     glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    clear(GL_STENCIL_BUFFER_BIT);
     stencil_.write_bit = 0xff;  // force the next draw to set its stencil state again
   }
 
@@ -364,14 +398,16 @@ class GlDevice final : public Device {
                       float alpha_threshold, bool blend) override {
     if (count == 0) return;
     set_blend(blend);
-    use_program(sprite_);
-    if (!proj_set_) {
-      glUniformMatrix4fv(u_proj_, 1, GL_FALSE, proj_.data());
-      proj_set_ = true;
+    // A threshold below zero lets every pixel through: no need to test them.
+    SpriteProgram& p = alpha_threshold >= 0 ? sprite_cut_ : sprite_;
+    use_program(p.id);
+    if (!p.proj_set) {
+      glUniformMatrix4fv(p.proj, 1, GL_FALSE, proj_.data());
+      p.proj_set = true;
     }
-    if (threshold_ != alpha_threshold) {
-      glUniform1f(u_threshold_, alpha_threshold);
-      threshold_ = alpha_threshold;
+    if (&p == &sprite_cut_ && p.threshold_value != alpha_threshold) {
+      glUniform1f(p.threshold, alpha_threshold);
+      p.threshold_value = alpha_threshold;
     }
     bind_texture(texture);
     apply_stencil(s);
@@ -445,7 +481,7 @@ class GlDevice final : public Device {
   void end_frame() override {
     resolve();
     glBindVertexArray(0);
-    proj_set_ = false;
+    sprite_.proj_set = sprite_cut_.proj_set = false;
   }
 
  private:
@@ -508,8 +544,21 @@ class GlDevice final : public Device {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LESS);
       glDepthMask(GL_TRUE);
+      if (depth_stale_) clear(GL_DEPTH_BUFFER_BIT);
+      depth_stale_ = false;
+      depth_written_ = true;
     }
   }
+  // Clears cover the whole target whatever box later draws keep to.
+  void clear(GLbitfield what) {
+    if (scissor_on_) glDisable(GL_SCISSOR_TEST);
+    glClear(what);
+    if (scissor_on_) glEnable(GL_SCISSOR_TEST);
+  }
+  bool scissor_on_ = false;
+  float logical_w_ = 1, logical_h_ = 1;
+  bool depth_written_ = false;  // since the frame's clear
+  bool depth_stale_ = false;    // written by an earlier pass
 
   // The models are drawn in their order, as one call each would draw them: instances are
   // rasterised in instance order.
@@ -609,6 +658,7 @@ class GlDevice final : public Device {
     if (resolved_ || !msaa_fbo_) return;
     resolved_ = true;
     glDisable(GL_SCISSOR_TEST);
+    scissor_on_ = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
     glBlitFramebuffer(0, 0, msaa_w_, msaa_h_, 0, 0, msaa_w_, msaa_h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -646,7 +696,6 @@ class GlDevice final : public Device {
     if (program_ == p) return;
     glUseProgram(p);
     program_ = p;
-    if (p == sprite_) proj_set_ = false;
   }
 
   void bind_texture(uint32_t t) {
@@ -677,17 +726,21 @@ class GlDevice final : public Device {
     }
   }
 
-  GLuint sprite_ = 0, mesh_ = 0;
-  GLint u_proj_ = -1, u_threshold_ = -1;
+  struct SpriteProgram {
+    GLuint id = 0;
+    GLint proj = -1, threshold = -1;
+    bool proj_set = false;  // the frame's projection, set once a frame
+    float threshold_value = -2;
+  };
+  SpriteProgram sprite_, sprite_cut_;
+  GLuint mesh_ = 0;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::unordered_map<uint32_t, GlMesh> meshes_;
   uint32_t next_mesh_ = 0;
   int pixel_w_ = 0, pixel_h_ = 0;
   Mat4 proj_{};
-  bool proj_set_ = false;
   GLuint program_ = 0;
   uint32_t bound_texture_ = 0;
-  float threshold_ = -2;
   StencilState stencil_;
 };
 
