@@ -223,6 +223,23 @@ TEST_F(Render, RectangularMasksClipTheSamePixelsAsOtherMasks) {
   }
 }
 
+// Clips one after another reuse the same stencil bit: each starts from a clear one.
+TEST_F(Render, ClipsOneAfterAnotherEachKeepToTheirOwnMask) {
+  const Color4B colours[2] = {kRed, kBlue};
+  for (int i = 0; i < 2; ++i) {
+    auto mask = DrawNode::create();
+    mask->draw_solid_circle({16.0f + 32 * i, 32}, 12, 32, {1, 1, 1, 1});
+    auto clip = ClippingNode::create(mask);
+    clip->add_child(solid_sprite(64, 64, colours[i]));
+    scene->add_child(clip);
+  }
+  const Image out = frame();
+  keep(out, "clips_in_a_row");
+  EXPECT_TRUE(is(at(out, 16, 32), kRed));
+  EXPECT_TRUE(is(at(out, 48, 32), kBlue));
+  EXPECT_TRUE(is_black(at(out, 32, 32)));
+}
+
 TEST_F(Render, ClippingWithAnImageMaskIgnoresItsTransparentPixels) {
   Image img = solid_image(64, 64, {255, 255, 255, 0});
   for (int y = 0; y < 64; ++y)

@@ -351,6 +351,7 @@ class GlDevice final : public Device {
     sprite_cut_.threshold_value = -2;
     sprite_.proj_set = sprite_cut_.proj_set = false;
     depth_written_ = depth_stale_ = false;
+    stencil_written_ = 0;
     glActiveTexture(GL_TEXTURE0);
     layers_.begin_frame();
   }
@@ -387,7 +388,11 @@ class GlDevice final : public Device {
     glEnable(GL_SCISSOR_TEST);
   }
 
+  // Clearing one bit rewrites every pixel of the depth and stencil buffer; a bit that no mask
+  // wrote since the frame's clear is clear already.
   void clear_stencil_bit(uint8_t bit) override {
+    if ((stencil_written_ & bit) == 0) return;
+    stencil_written_ &= static_cast<uint8_t>(~bit);
     glStencilMask(bit);
     glClearStencil(0);
     clear(GL_STENCIL_BUFFER_BIT);
@@ -411,6 +416,7 @@ class GlDevice final : public Device {
     }
     bind_texture(texture);
     apply_stencil(s);
+    stencil_written_ |= s.write_bit;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_);
@@ -556,6 +562,7 @@ class GlDevice final : public Device {
     if (scissor_on_) glEnable(GL_SCISSOR_TEST);
   }
   bool scissor_on_ = false;
+  uint8_t stencil_written_ = 0;  // bits masks wrote since the frame's clear
   float logical_w_ = 1, logical_h_ = 1;
   bool depth_written_ = false;  // since the frame's clear
   bool depth_stale_ = false;    // written by an earlier pass
