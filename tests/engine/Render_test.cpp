@@ -517,6 +517,87 @@ TEST_F(Render3D, ModelsOfOneMeshGoOutTogetherAndLookAsWhenDrawnAlone) {
   }
 }
 
+// A UV sphere the way the game's balls are made: u = 0.5 faces +z, v = 0 at the north pole (+y).
+std::string ball_obj(int rings, int sectors) {
+  std::ostringstream o;
+  const double pi = std::numbers::pi;
+  for (int r = 0; r <= rings; ++r)
+    for (int s = 0; s <= sectors; ++s) {
+      const double lat = pi / 2 - pi * r / rings, lon = -pi + 2 * pi * s / sectors;
+      const double x = std::cos(lat) * std::sin(lon), y = std::sin(lat), z = std::cos(lat) * std::cos(lon);
+      o << "v " << x << ' ' << y << ' ' << z << "\nvn " << x << ' ' << y << ' ' << z << "\nvt "
+        << static_cast<double>(s) / sectors << ' ' << 1 - static_cast<double>(r) / rings << '\n';
+    }
+  auto id = [&](int r, int s) { return r * (sectors + 1) + s + 1; };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < sectors; ++s) {
+      const int a = id(r, s), b = id(r + 1, s), c = id(r + 1, s + 1), d = id(r, s + 1);
+      o << "f " << a << '/' << a << '/' << a << ' ' << b << '/' << b << '/' << b << ' ' << d << '/' << d
+        << '/' << d << "\nf " << b << '/' << b << '/' << b << ' ' << c << '/' << c << '/' << c << ' ' << d
+        << '/' << d << '/' << d << '\n';
+    }
+  return o.str();
+}
+
+// Balls are drawn as exact spheres (a stretched one, which is no sphere, as its mesh): either way
+// each quarter of the texture shows where it lies on the ball, turned with it.
+TEST_F(Render3D, UvSpheresShowTheirTextureTheWayTheirMeshWould) {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("felt_ball_" + std::to_string(::getpid()) + ".obj");
+  std::ofstream(path) << ball_obj(16, 32);
+  // West and east halves, north and south halves: red and blue above, green and white below.
+  Image faces = solid_image(4, 4, kWhite);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const Color4B c = y < 2 ? (x < 2 ? kRed : kBlue) : (x < 2 ? kGreen : kWhite);
+      std::copy_n(&c.r, 4, faces.rgba.data() + (y * 4 + x) * 4);
+    }
+  const auto face_texture = texture(faces);
+  struct Case {
+    const char* name;
+    Quaternion turn;
+    Color4B upper_left, upper_right, lower_left;
+  };
+  const float h = std::sqrt(0.5f);
+  const Case cases[] = {
+      {"facing", {0, 0, 0, 1}, kRed, kBlue, kGreen},
+      {"half a turn about y", {0, 1, 0, 0}, kBlue, kRed, kWhite},
+      {"half a turn about z", {0, 0, 1, 0}, kWhite, kGreen, kBlue},
+      {"a quarter about x, south pole facing", {-h, 0, 0, h}, kGreen, kWhite, kGreen},
+  };
+  auto dominant = [](const Rgba& p, Color4B c) {
+    if (c == kWhite) return p.r > 100 && p.g > 100 && p.b > 100;
+    const int want[3] = {c.r, c.g, c.b}, got[3] = {p.r, p.g, p.b};
+    for (int k = 0; k < 3; ++k)
+      if ((want[k] > 0) != (got[k] > 80)) return false;
+    return true;
+  };
+  for (bool stretched : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (stretched ? ", as a mesh" : ", as a sphere"));
+      scene->remove_child(scene->find_child("ball"));
+      auto m = Model3D::create(path.string());
+      ASSERT_TRUE(m);
+      m->set_name("ball");
+      m->set_texture(face_texture);
+      m->set_scale(24, stretched ? 24.5f : 24);
+      m->set_camera_mask(camera_bit(CameraFlag::user1));
+      m->set_position(32, 32);
+      m->set_rotation_quat(c.turn);
+      scene->add_child(m);
+      const Image out = frame();
+      keep(out, std::string("ball_") + c.name + (stretched ? "_mesh" : ""));
+      const Rgba ul = at(out, 32 - 9, 32 + 9), ur = at(out, 32 + 9, 32 + 9), ll = at(out, 32 - 9, 32 - 9);
+      EXPECT_TRUE(dominant(ul, c.upper_left)) << ul.r << "," << ul.g << "," << ul.b;
+      EXPECT_TRUE(dominant(ur, c.upper_right)) << ur.r << "," << ur.g << "," << ur.b;
+      EXPECT_TRUE(dominant(ll, c.lower_left)) << ll.r << "," << ll.g << "," << ll.b;
+      EXPECT_TRUE(is_black(at(out, 32 + 26, 32))) << "nothing beyond the rim";
+      EXPECT_FALSE(is_black(at(out, 32 + 22, 32)));
+    }
+  }
+  std::filesystem::remove(path);
+}
+
 // Textures change under the copies the instanced draw keeps: a texture written again, or a new
 // texture that the driver gives the name of a destroyed one, shows its new pixels.
 TEST_F(Render3D, InstancedModelsShowTheirTexturesNewPixels) {

@@ -56,6 +56,11 @@ struct MeshDraw {
   StencilState stencil;
   bool scissored = false;  // drawn only inside scissor (view units)
   Rect scissor;
+  // The mesh is a UV sphere of radius 1 about its origin, placed without stretching: a device
+  // may draw it as an exact sphere from model (view space) and projection.
+  bool sphere = false;
+  Mat4 model;
+  Mat4 projection;
 };
 
 class Device {

@@ -41,8 +41,8 @@ double ms_since(std::chrono::steady_clock::time_point t0) {
 
 bool same_instance_batch(const MeshDraw& a, const MeshDraw& b) {
   return a.mesh == b.mesh && a.index_count == b.index_count && a.light == b.light && a.stencil == b.stencil &&
-         a.mirrored == b.mirrored && a.in_2d_order == b.in_2d_order && a.scissored == b.scissored &&
-         (!a.scissored || a.scissor == b.scissor);
+         a.mirrored == b.mirrored && a.in_2d_order == b.in_2d_order && a.sphere == b.sphere &&
+         a.scissored == b.scissored && (!a.scissored || a.scissor == b.scissor);
 }
 
 void register_camera(uint32_t bit) {
@@ -106,6 +106,8 @@ void Renderer::submit(Device& device, float logical_w, float logical_h, int pixe
   };
   auto add_mesh = [&](size_t i) {
     MeshDraw m = meshes[i];
+    m.model = m.mvp;
+    m.projection = proj;
     m.mvp = mat4_mul(proj, m.mvp);
     if (!instances_.empty() && !same_instance_batch(instances_.front(), m)) flush_meshes();
     instances_.push_back(m);

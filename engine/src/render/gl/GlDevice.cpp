@@ -123,6 +123,64 @@ void main() {
 }
 )";
 
+// A ball drawn as what it is: a square around it whose pixels find the point of the sphere they
+// show, so a few hundred pixels cost the shading of a few hundred pixels, where a mesh's many tiny
+// triangles each cost a whole block of them. The texture is looked up by longitude and latitude,
+// as a UV sphere maps it; the light is the mesh programs' own.
+const char* kSphereVs = R"(#version 300 es
+uniform mat4 u_proj;
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 i_centre_radius;
+layout(location = 2) in mat3 i_inverse;
+layout(location = 5) in vec2 i_opacity_layer;
+out vec2 v_corner;
+flat out mat3 v_inverse;
+flat out float v_opacity;
+flat out float v_layer;
+void main() {
+  v_corner = a_corner;
+  v_inverse = i_inverse;
+  v_opacity = i_opacity_layer.x;
+  v_layer = i_opacity_layer.y;
+  float r = i_centre_radius.w;
+  gl_Position = u_proj * vec4(i_centre_radius.xyz + vec3(a_corner * r, r), 1.0);
+}
+)";
+
+const char* kSphereFs = R"(#version 300 es
+precision highp float;
+uniform highp sampler2DArray u_faces;
+uniform int u_lit;
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform float u_ambient;
+uniform float u_specular;
+uniform float u_shininess;
+in vec2 v_corner;
+flat in mat3 v_inverse;
+flat in float v_opacity;
+flat in float v_layer;
+out vec4 o_color;
+const float PI = 3.14159265358979;
+void main() {
+  float r2 = dot(v_corner, v_corner);
+  if (r2 > 1.0) discard;
+  vec3 n = vec3(v_corner, sqrt(1.0 - r2));
+  vec3 o = normalize(v_inverse * n);
+  vec2 uv = vec2(atan(o.x, o.z) / (2.0 * PI) + 0.5, 0.5 - asin(clamp(o.y, -1.0, 1.0)) / PI);
+  vec4 t = texture(u_faces, vec3(uv, v_layer));
+  vec3 rgb = t.rgb;
+  if (u_lit == 1) {
+    vec3 l = normalize(-u_light_dir);
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
+    float highlight = u_specular * pow(max(dot(n, h), 0.0), u_shininess);
+    rgb = t.rgb * u_light_color * (u_ambient + (1.0 - u_ambient) * diffuse) + u_light_color * highlight * t.a;
+  }
+  o_color = vec4(min(rgb, vec3(t.a)), t.a) * v_opacity;
+}
+)";
+
 std::string shader_source(const char* body, const char* define = nullptr) {
   return std::string("#version 300 es\n") + (define ? std::string("#define ") + define + " 1\n" : "") + body;
 }
@@ -204,6 +262,7 @@ class GlDevice final : public Device {
     glGenBuffers(1, &instance_vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(Instance) * 16, nullptr, GL_STREAM_DRAW);
+    init_spheres();
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -237,6 +296,10 @@ class GlDevice final : public Device {
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &instance_vbo_);
+    if (sphere_vao_) glDeleteVertexArrays(1, &sphere_vao_);
+    if (sphere_vbo_) glDeleteBuffers(1, &sphere_vbo_);
+    if (sphere_instance_vbo_) glDeleteBuffers(1, &sphere_instance_vbo_);
+    if (sphere_) glDeleteProgram(sphere_);
     glDeleteProgram(sprite_.id);
     glDeleteProgram(sprite_cut_.id);
     glDeleteProgram(mesh_);
@@ -426,25 +489,19 @@ class GlDevice final : public Device {
   }
 
   void draw_mesh(const MeshDraw& d) override {
-    auto it = meshes_.find(d.mesh);
-    if (it == meshes_.end()) return;
-    use_program(mesh_);
-    glUniformMatrix4fv(mesh_u_.mvp, 1, GL_FALSE, d.mvp.data());
-    glUniformMatrix3fv(mesh_u_.normal, 1, GL_FALSE, d.normal_matrix.data());
-    glUniform1f(mesh_u_.opacity, d.opacity);
-    bind_texture(d.texture);
-    set_mesh_state(d, mesh_u_);
-    glBindVertexArray(it->second.vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.index_count), GL_UNSIGNED_INT, nullptr);
-    ++draw_calls_;
+    if (d.sphere && sphere_)
+      draw_mesh_instances({&d, 1});
+    else
+      draw_one_mesh(d);
   }
 
   void draw_mesh_instances(std::span<const MeshDraw> draws) override {
     if (draws.empty()) return;
     auto it = meshes_.find(draws.front().mesh);
     if (it == meshes_.end()) return;
-    if (!instanced_ || draws.size() == 1) {
-      for (const MeshDraw& d : draws) draw_mesh(d);
+    const bool spheres = draws.front().sphere && sphere_;
+    if (!spheres && (!instanced_ || draws.size() == 1)) {
+      for (const MeshDraw& d : draws) draw_one_mesh(d);
       return;
     }
     // Every model's layer first: making room may move an array, and a draw names one array.
@@ -454,13 +511,17 @@ class GlDevice final : public Device {
     if (layers_.generation() != generation)
       for (size_t i = 0; i < draws.size(); ++i) slots_[i] = layers_.slot(draws[i].texture, read_target());
     // Runs of models whose textures share one array go out together; a model without a layer
-    // goes out alone.
+    // goes out alone, as a mesh.
     for (size_t begin = 0; begin < draws.size();) {
       size_t end = begin + 1;
       if (slots_[begin].array)
         while (end < draws.size() && slots_[end].array == slots_[begin].array) ++end;
-      if (end - begin == 1)
-        draw_mesh(draws[begin]);
+      if (!slots_[begin].array)
+        draw_one_mesh(draws[begin]);
+      else if (spheres)
+        draw_spheres(draws.subspan(begin, end - begin), slots_[begin].array, begin);
+      else if (end - begin == 1)
+        draw_one_mesh(draws[begin]);
       else
         draw_instanced(it->second, draws.subspan(begin, end - begin), slots_[begin].array, begin);
       begin = end;
@@ -566,6 +627,100 @@ class GlDevice final : public Device {
   float logical_w_ = 1, logical_h_ = 1;
   bool depth_written_ = false;  // since the frame's clear
   bool depth_stale_ = false;    // written by an earlier pass
+
+  void draw_one_mesh(const MeshDraw& d) {
+    auto it = meshes_.find(d.mesh);
+    if (it == meshes_.end()) return;
+    use_program(mesh_);
+    glUniformMatrix4fv(mesh_u_.mvp, 1, GL_FALSE, d.mvp.data());
+    glUniformMatrix3fv(mesh_u_.normal, 1, GL_FALSE, d.normal_matrix.data());
+    glUniform1f(mesh_u_.opacity, d.opacity);
+    bind_texture(d.texture);
+    set_mesh_state(d, mesh_u_);
+    glBindVertexArray(it->second.vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.index_count), GL_UNSIGNED_INT, nullptr);
+    ++draw_calls_;
+  }
+
+  struct SphereInstance {
+    float centre_radius[4];
+    float inverse[9];
+    float opacity;
+    float layer;
+  };
+
+  // Without the sphere program balls are drawn as their meshes.
+  void init_spheres() {
+    sphere_ = link(kSphereVs, kSphereFs);
+    if (!sphere_) {
+      engine::log_info("gl", "no sphere program: balls are drawn as meshes");
+      return;
+    }
+    glUseProgram(sphere_);
+    glUniform1i(glGetUniformLocation(sphere_, "u_faces"), kFacesUnit);
+    sphere_u_ = mesh_uniforms(sphere_);
+    sphere_proj_ = glGetUniformLocation(sphere_, "u_proj");
+    const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenVertexArrays(1, &sphere_vao_);
+    glGenBuffers(1, &sphere_vbo_);
+    glGenBuffers(1, &sphere_instance_vbo_);
+    glBindVertexArray(sphere_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sphere_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, sphere_instance_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(SphereInstance) * 16, nullptr, GL_STREAM_DRAW);
+    auto attribute = [](GLuint location, GLint size, size_t offset) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(SphereInstance),
+                            reinterpret_cast<void*>(offset));
+      glVertexAttribDivisor(location, 1);
+    };
+    attribute(1, 4, offsetof(SphereInstance, centre_radius));
+    for (GLuint col = 0; col < 3; ++col)
+      attribute(2 + col, 3, offsetof(SphereInstance, inverse) + col * 3 * sizeof(float));
+    attribute(5, 2, offsetof(SphereInstance, opacity));
+    glBindVertexArray(0);
+  }
+
+  // The sphere's centre and radius in view space, and the inverse of its turn and scale, which
+  // takes a point of its surface back into the mesh's frame, where the texture lies.
+  void draw_spheres(std::span<const MeshDraw> draws, GLuint array, size_t first_slot) {
+    spheres_.resize(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+      const MeshDraw& d = draws[i];
+      SphereInstance& in = spheres_[i];
+      in.centre_radius[0] = d.model[12];
+      in.centre_radius[1] = d.model[13];
+      in.centre_radius[2] = d.model[14];
+      in.centre_radius[3] =
+          std::sqrt(d.model[0] * d.model[0] + d.model[1] * d.model[1] + d.model[2] * d.model[2]);
+      // The normal matrix is the inverse's transpose.
+      for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) in.inverse[c * 3 + r] = d.normal_matrix[r * 3 + c];
+      in.opacity = d.opacity;
+      in.layer = static_cast<float>(slots_[first_slot + i].layer);
+    }
+    use_program(sphere_);
+    glUniformMatrix4fv(sphere_proj_, 1, GL_FALSE, draws.front().projection.data());
+    set_mesh_state(draws.front(), sphere_u_);
+    glDisable(GL_CULL_FACE);  // the squares face the viewer whatever the model's handedness
+    glBindBuffer(GL_ARRAY_BUFFER, sphere_instance_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spheres_.size() * sizeof(SphereInstance)),
+                 spheres_.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0 + kFacesUnit);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, array);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(sphere_vao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(draws.size()));
+    ++draw_calls_;
+  }
+
+  GLuint sphere_ = 0, sphere_vao_ = 0, sphere_vbo_ = 0, sphere_instance_vbo_ = 0;
+  GLint sphere_proj_ = -1;
+  MeshUniforms sphere_u_;
+  std::vector<SphereInstance> spheres_;
 
   // The models are drawn in their order, as one call each would draw them: instances are
   // rasterised in instance order.
