@@ -8,17 +8,27 @@ namespace {
 struct Var {
   std::string_view name;
   std::string UrlVars::*field;
+  bool base = false;  // an address that a path follows
 };
 
 constexpr Var VARS[] = {
-    {"$webHost", &UrlVars::web_host},
-    {"$cdnHost", &UrlVars::cdn_host},
+    {"$webHost", &UrlVars::web_host, true},
+    {"$cdnHost", &UrlVars::cdn_host, true},
     {"$NO", &UrlVars::no},
     {"$SYS", &UrlVars::sys},
     {"$CN", &UrlVars::cn},
     {"$I3", &UrlVars::i3},
     {"$I6", &UrlVars::i6},
 };
+
+// A base address without the slashes it ends in, short of its "scheme://": "file:///" keeps
+// "file://", so that joined to "/levels" it still names the root.
+std::string_view without_trailing_slashes(std::string_view base) {
+  const std::size_t scheme = base.find("://");
+  const std::size_t keep = scheme == std::string_view::npos ? 0 : scheme + 3;
+  while (base.size() > keep && base.back() == '/') base.remove_suffix(1);
+  return base;
+}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -43,9 +53,18 @@ std::string expand_url_vars(std::string_view text, const UrlVars& vars) {
     if (text[i] == '$') {
       for (const Var& var : VARS) {
         if (text.substr(i, var.name.size()) == var.name) {
-          out += vars.*var.field;
+          const std::string& value = vars.*var.field;
           i += var.name.size();
           replaced = true;
+          if (var.base && !value.empty() && i < text.size() && text[i] == '/') {
+            // Base and path meet at exactly one slash, however many either side brings: the
+            // host may be given as "https://example.org/".
+            out += without_trailing_slashes(value);
+            out += '/';
+            while (i < text.size() && text[i] == '/') ++i;
+          } else {
+            out += value;
+          }
           break;
         }
       }

@@ -67,6 +67,11 @@ void AHB::install(HostBridge* host) {
 }
 
 void AHB::set_devWebHost(std::string base) {
+  // Every address puts its own slash after the base ("$webHost/levels/"): the base's own would
+  // double it. The slashes of "scheme://" stay.
+  const std::size_t scheme = base.find("://");
+  const std::size_t keep = scheme == std::string::npos ? 0 : scheme + 3;
+  while (base.size() > keep && base.back() == '/') base.pop_back();
   g_devWebHost = std::move(base);
 }
 const std::string& AHB::get_devWebHost() {

@@ -68,7 +68,8 @@ class AHB {
 
   // Installs the host's bridge (null: none, development behaviour) and reads the start arguments.
   static void install(HostBridge* host);
-  // Base address that stands for "$webHost" and "$cdnHost" without a host.
+  // Base address that stands for "$webHost" and "$cdnHost" without a host; the slashes it ends
+  // in are dropped, as the addresses bring their own.
   static void set_devWebHost(std::string base);
   static const std::string& get_devWebHost();
 

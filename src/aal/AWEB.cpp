@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <utility>
 
 #include "aal/AGL_Image.h"
 #include "aal/AHB.h"
@@ -52,11 +53,12 @@ bool climbsOut(std::string path) {
   return false;
 }
 
-std::shared_ptr<AGL_Image> pictureNode(const engine::HttpResponse& r) {
+// The pixels move into the texture cache: a preview can be megabytes.
+std::shared_ptr<AGL_Image> pictureNode(engine::HttpResponse& r) {
   engine::Image image;
   image.width = r.image.width;
   image.height = r.image.height;
-  image.rgba = r.image.rgba;
+  image.rgba = std::move(r.image.rgba);
   auto texture = engine::TextureCache::instance().add_image("web:" + r.url, std::move(image));
   if (!texture) return nullptr;
   auto node = std::make_shared<AGL_Image>("", engine::Sprite::create_with_texture(texture));
@@ -83,7 +85,11 @@ AWEB::Resolved AWEB::resolveContentUrl(const std::string& raw) {
   Resolved r;
   r.url = AHB::ins->convertUrlVar(raw);
   bool hostBase = raw.rfind("$webHost", 0) == 0 || raw.rfind("$cdnHost", 0) == 0;
-  if (hostBase && !climbsOut(raw.substr(8))) r.origin = Origin::host;
+  // The base must end where the variable does: "$webHost-private/x" names a sibling of the
+  // content, not a place below it.
+  const std::string rest = hostBase ? raw.substr(8) : "";
+  const bool below = rest.empty() || rest[0] == '/' || rest[0] == '?' || rest[0] == '#';
+  if (hostBase && below && !climbsOut(rest)) r.origin = Origin::host;
   return r;
 }
 
@@ -96,6 +102,8 @@ engine::HttpHandle AWEB::download(const std::string& url, Callback callback, boo
   request.body = picture ? engine::HttpBody::image : engine::HttpBody::text;
   request.timeout_seconds = limits.timeoutSeconds;
   request.max_bytes = limits.maxBytes;
+  request.max_image_side = limits.maxImageSide;
+  request.max_image_pixels = limits.maxImagePixels;
   const bool allowed = isAllowed(url, origin);
   request.allow_file = allowed && origin == Origin::host;
   if (!allowed) {
@@ -126,7 +134,10 @@ engine::HttpHandle AWEB::download(const std::string& url, Callback callback, boo
       cb(200, std::move(r.text));
       return;
     }
-    if (r.error != engine::HttpError::none)
+    // A refused picture says why (too large, or what is broken in it).
+    if (r.error == engine::HttpError::bad_image && !r.message.empty())
+      alib::console("AWEB: " + r.url + " failed (" + r.message + ")");
+    else if (r.error != engine::HttpError::none)
       alib::console("AWEB: " + r.url + " failed (" + std::string(engine::describe(r.error)) + ")");
     cb(r.status, std::monostate{});
   });

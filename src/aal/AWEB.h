@@ -24,10 +24,13 @@ namespace aal {
 
 class AGL_Image;
 
-// How long a download may take and how much it may bring; past either it fails (status 0).
+// How long a download may take and how much it may bring; past either it fails (status 0). A
+// picture is also judged by the size its header claims, before it is decoded.
 struct DownloadLimits {
   double timeoutSeconds = engine::HttpRequest{}.timeout_seconds;
   std::size_t maxBytes = engine::HttpRequest{}.max_bytes;
+  int maxImageSide = engine::HttpRequest{}.max_image_side;
+  std::size_t maxImagePixels = engine::HttpRequest{}.max_image_pixels;
 };
 
 class AWEB {
@@ -60,8 +63,9 @@ class AWEB {
   // host-built addresses.
   static bool isAllowed(const std::string& url, Origin origin);
   // A raw address from downloaded content, with its variables expanded by the host. It keeps
-  // the host's trust only when it starts with "$webHost" or "$cdnHost" and does not climb out
-  // of that base with a ".." segment; anything else is content (http/https only).
+  // the host's trust only when it starts with "$webHost" or "$cdnHost", followed by its path,
+  // and does not climb out of that base with a ".." segment; anything else is content
+  // (http/https only).
   struct Resolved {
     std::string url;
     Origin origin = Origin::content;

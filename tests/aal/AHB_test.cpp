@@ -144,6 +144,13 @@ TEST_F(AHBTest, UrlVariablesWithoutHost) {
       {"plain", "plain"},
   };
   for (const Case& c : cases) EXPECT_EQ(AHB::ins->convertUrlVar(c.in), c.out);
+  // A base given with its slash still meets the path at one slash.
+  for (const char* base : {"http://localhost:9/", "http://localhost:9//"}) {
+    AHB::set_devWebHost(base);
+    EXPECT_EQ(AHB::ins->convertUrlVar("$webHost/levels/1.png"), "http://localhost:9/levels/1.png") << base;
+  }
+  AHB::set_devWebHost("file:///");
+  EXPECT_EQ(AHB::ins->convertUrlVar("$webHost/levels/1.png"), "file:///levels/1.png");
   AHB::set_devWebHost("http://127.0.0.1:8080");
 }
 

@@ -42,6 +42,7 @@
 #include "support/Pictures.h"
 #include "support/RootStage.h"
 #include "support/StageScene.h"
+#include "support/TableGame.h"
 
 namespace challenge_test {
 
@@ -99,31 +100,19 @@ inline std::string tableText(const std::vector<Level>& levels) {
 inline constexpr const char* WEB_HOST = "http://levels.test";
 inline constexpr const char* TABLE_URL = "http://levels.test/levels/ch_levels.csv";
 
-class ChallengeFixture : public ::testing::Test {
+class ChallengeFixture : public felt_test::TableGameFixture {
  protected:
   void SetUp() override {
-    alib::ATween::purgeAll();
-    aal::AHB::install(nullptr);
+    beginTable(7);
     aal::AHB::set_devWebHost(WEB_HOST);
-    felt_test::setWindowOfDesign();
-    game::Game::P = 1080;
-    game::Conf::ACT_BALL_RADIUS = game::Conf::STD_BALL_RADIUS;
-    game::Conf::POOL_FRAME_SCALE = 1;
-    game::G::seedRandom(7);
     game::Conf::set_local({{"urls", {{"ch_levels", "$webHost/levels/ch_levels.csv"}}},
                            {"challenge", {{"level_version", 1}, {"lineScale", 6}, {"PoolFrameScale", 1}}}});
     addPictures();
-    ASSERT_NO_FATAL_FAILURE(
-        felt_test::loadSources({"challenge.json", "computer.json", "world_body.json", "world_parts.json",
-                                "buttons.json", "world_ctrl.json", "cue_spin.json", "cue.json",
-                                "cue_power.json", "cue_curve.json", "ball_move_board.json", "menu.json",
-                                "help.json", "share.json", "rateit.json", "shapes.json", "loading.json"}));
+    ASSERT_NO_FATAL_FAILURE(loadTableSources({"challenge.json", "computer.json", "loading.json"}));
     boot::fillExports();
     loadTexts();
-    game::G::player->model = std::make_shared<nlohmann::json>(nlohmann::json{{"flags", 4}});
-    ex::w_part::BallModels::install(&models);
-    felt_test::enterRootStage();
-    felt_test::recordGameSounds();
+    skipFirstHelp();
+    enterTable();
     auto client = std::make_unique<engine::NullHttpClient>();
     web = client.get();
     engine::open_http(std::move(client));
@@ -132,10 +121,8 @@ class ChallengeFixture : public ::testing::Test {
   void TearDown() override {
     if (game::Game::ins && game::Game::ins->_contentView)
       game::Game::ins->_contentView->remove_all_children();
-    felt_test::leaveRootStage();
+    leaveTable();
     engine::close_http();
-    ex::w_part::BallModels::install(nullptr);
-    game::G::player.reset();
     game::G::csv.erase(game::Def::FIELD::ch_levels);
     ex::world_::WorldView::autoplayLevel = 0;
   }
@@ -150,60 +137,33 @@ class ChallengeFixture : public ::testing::Test {
                    {"role_player", "id:int\n0\n"}});
   }
 
+  // The table's pictures with the list's, the level's and the end screens'.
   static void addPictures() {
-    auto& tc = engine::TextureCache::instance();
-    for (const auto& [file, w, h] :
-         std::vector<std::tuple<const char*, int, int>>{{"table.png", 1800, 972},
-                                                        {"wallpaper_2.jpg", 192, 108},
-                                                        {"image9_1.png", 144, 144},
-                                                        {"image9_3.png", 96, 96},
-                                                        {"image9_4.png", 96, 96},
-                                                        {"image9_5.png", 96, 96},
-                                                        {"image9_7.png", 144, 96}})
-      tc.add_image(std::string("image_file/ir_1080/") + file, felt_test::solidImage(w, h));
-    auto sheet = tc.add_image("image_sheet/1/ir_1080.png", felt_test::solidImage(1024, 1024));
-    auto add = [&](const std::string& name, double w, double h) {
-      felt_test::addCornerFrame(sheet, name, w, h);
-    };
-    struct Frame {
-      const char* name;
-      int w, h;
-    };
-    const Frame frames[] = {{"white", 12, 12},
-                            {"black", 12, 12},
-                            {"hole_corner", 96, 96},
-                            {"hole_side", 80, 80},
-                            {"ball_shadow", 72, 72},
-                            {"ball_halo", 120, 120},
-                            {"cylinder", 72, 72},
-                            {"cue_stick", 960, 30},
-                            {"power_bar", 132, 660},
-                            {"power_cue", 42, 600},
-                            {"curve_rule", 96, 480},
-                            {"curve_pointer", 132, 36},
-                            {"ball_move_board", 240, 240},
-                            {"ball_move_arrow", 96, 96},
-                            {"ball_move_ok", 96, 96},
-                            {"ball_slot", 72, 72},
-                            {"hud_plate", 360, 96},
-                            {"level_placeholder", 320, 180},
-                            {"cleared_mark", 120, 120},
-                            {"level_unavailable", 120, 120},
-                            {"end_banner_win", 720, 144},
-                            {"end_banner_lose", 720, 144},
-                            {"trophy", 192, 192},
-                            {"divider", 600, 6}};
-    for (const auto& f : frames) add(f.name, f.w, f.h);
-    for (int i = 0; i <= 15; ++i) add("ball_face_" + std::to_string(i), 72, 72);
-    for (int i = 1; i <= 12; ++i) add((i < 10 ? "spinner_0" : "spinner_") + std::to_string(i), 96, 96);
-    for (const char* look : {"btn_toggle", "btn_tab", "btn_wide", "btn_round", "btn_blue"})
-      for (const char* st : {"up", "over", "down", "checked_up", "checked_over", "checked_down"})
-        add(std::string(look) + "_" + st, 96, 96);
-    for (const char* icon :
-         {"icon_curve_reset", "icon_aim_line", "icon_aim_rotate", "icon_arrow_up", "icon_arrow_down",
-          "icon_arrow_left", "icon_arrow_right", "icon_lock", "icon_back", "icon_share", "icon_menu",
-          "icon_help", "icon_replay", "icon_rate", "icon_close"})
-      add(icon, 72, 72);
+    for (const auto& [file, w, h] : std::vector<std::tuple<const char*, int, int>>{{"image9_1.png", 144, 144},
+                                                                                   {"image9_3.png", 96, 96},
+                                                                                   {"image9_4.png", 96, 96},
+                                                                                   {"image9_5.png", 96, 96},
+                                                                                   {"image9_7.png", 144, 96}})
+      felt_test::addImageFile(file, w, h);
+    felt_test::TablePictures mode{
+        {{"black", 12, 12},
+         {"cylinder", 72, 72},
+         {"ball_slot", 72, 72},
+         {"hud_plate", 360, 96},
+         {"level_placeholder", 320, 180},
+         {"cleared_mark", 120, 120},
+         {"level_unavailable", 120, 120},
+         {"end_banner_win", 720, 144},
+         {"end_banner_lose", 720, 144},
+         {"trophy", 192, 192},
+         {"divider", 600, 6}},
+        {"icon_arrow_left", "icon_arrow_right", "icon_lock", "icon_back", "icon_share", "icon_menu",
+         "icon_help", "icon_replay", "icon_rate", "icon_close"},
+        96};
+    auto sheet = addTablePictures(mode);
+    for (int i = 0; i <= 15; ++i) felt_test::addCornerFrame(sheet, "ball_face_" + std::to_string(i), 72, 72);
+    for (int i = 1; i <= 12; ++i)
+      felt_test::addCornerFrame(sheet, (i < 10 ? "spinner_0" : "spinner_") + std::to_string(i), 96, 96);
   }
 
   // One frame of the game: its tweens and table, then the HTTP client's completions.
@@ -242,17 +202,6 @@ class ChallengeFixture : public ::testing::Test {
     return list;
   }
 
-  // The toast on screen and its text; empty when none shows.
-  static std::string toastText() {
-    auto node = aui::Toast::current.lock();
-    if (!node || !node->get_parent()) return "";
-    for (const auto& c : node->_myChildren)
-      if (auto* t = dynamic_cast<aal::AGL_Text*>(c.get()); t && c->get_name() == "text")
-        return t->get_value();
-    return "";
-  }
-
-  ex::w_part::RecordingBallModels models;
   engine::NullHttpClient* web = nullptr;
 };
 

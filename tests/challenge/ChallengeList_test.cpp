@@ -162,6 +162,50 @@ TEST_F(ChallengeListScreen, PicturesLoadOneSlotAfterAnotherAndAFailedOneLeavesNo
   EXPECT_EQ(nameOf(*items[4]), "Level 5");
 }
 
+// A preview may not cost more memory than a slot could ever use: its header is judged before it
+// is decoded, and the refusal says why.
+TEST_F(ChallengeListScreen, APreviewLargerThanAnySlotNeedsIsRefusedOnItsHeader) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool shown;
+    const char* line;  // the console line that says why, when refused
+  } cases[] = {
+      {"a table picture", pngBytes(900, 486), true, ""},
+      {"a header claiming 8192 x 8192", pngClaiming(8192, 8192), false,
+       "failed (not an image: picture of 8192 x 8192 pixels is over the limit of 4096 on a side and 4194304 "
+       "pixels)"},
+      {"a header claiming 4294967295 x 1", pngClaiming(0xFFFFFFFFu, 1), false, "is over the limit"},
+      {"a real picture wider than the limit", pngBytes(4200, 4), false, "picture of 4200 x 4 pixels is over"},
+      {"a header claiming more pixels than the limit", pngClaiming(2100, 2100), false,
+       "picture of 2100 x 2100 pixels is over"},
+  };
+  std::vector<Level> ls;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = std::to_string(i + 1) + ".png";
+    ls.push_back(plainLevel(static_cast<int>(i + 1), 1, "$webHost/levels/" + name));
+    web->set_answer(std::string(WEB_HOST) + "/levels/" + name, 200, cases[i].bytes);
+  }
+  alib::ConsoleCapture console;
+  ChallengeList& list = listOf(ls);
+  frames(10);
+  const auto items = list.items();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(static_cast<bool>(items[i]->get_image()), c.shown);
+    EXPECT_FALSE(shows(*items[i], "_loading"));
+    if (c.shown) continue;
+    const std::string url = std::string(WEB_HOST) + "/levels/" + std::to_string(i + 1) + ".png";
+    const auto& lines = console.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) {
+                              return l.rfind("AWEB: " + url, 0) == 0 && l.find(c.line) != std::string::npos;
+                            }))
+        << "no line for " << url;
+  }
+}
+
 TEST_F(ChallengeListScreen, ASlotGivenAnotherLevelOrLeavingDropsItsPicture) {
   std::vector<Level> ls;
   for (int i = 1; i <= 10; ++i)

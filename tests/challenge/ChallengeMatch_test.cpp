@@ -54,10 +54,6 @@ class ChallengeMatch : public ChallengeFixture {
     view->moveCueToCueBall();
     strike(std::atan2(-dy, -dx) * 180 / M_PI, power);
   }
-  void strike(double directionDeg, double power) {
-    auto error = ex::world_::WorldScript::shot({std::to_string(directionDeg), std::to_string(power), "0"});
-    ASSERT_FALSE(error) << *error;
-  }
   // Frame ticks until the shot has been judged (the next turn, or the end).
   bool untilJudged(int maxFrames = 2000) {
     const int before = turns;

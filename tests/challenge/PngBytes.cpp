@@ -25,4 +25,21 @@ std::string pngBytes(int w, int h) {
   return out;
 }
 
+std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
+  std::string png = pngBytes(4, 4);
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+  }
+  // The CRC of IHDR covers its type and 13 data bytes (12 to 29) and stands after them.
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (int i = 12; i < 29; ++i) {
+    crc ^= static_cast<unsigned char>(png[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  return png;
+}
+
 }  // namespace challenge_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "image/ImageDecoder.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STB_IMAGE_WRITE_STATIC
@@ -115,6 +117,103 @@ TEST(ImageDecoding, EmptyIdatChunksAreHarmless) {
   const Image out = engine::decode_image(png, "empty IDAT");
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.rgba, src.rgba);
+}
+
+// A picture whose header claims another size than it holds: the data stays that of the small
+// picture, so only a decoder that believed the header would ask for the memory.
+std::vector<uint8_t> png_claiming(int w, int h) {
+  std::vector<uint8_t> png = png_bytes(gradient(8, 8));
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<uint8_t>(static_cast<uint32_t>(w) >> (24 - 8 * i));
+    png[20 + i] = static_cast<uint8_t>(static_cast<uint32_t>(h) >> (24 - 8 * i));
+  }
+  return png;
+}
+
+std::vector<uint8_t> jpeg_claiming(int w, int h) {
+  std::vector<uint8_t> jpeg = jpeg_bytes(gradient(8, 8));
+  for (size_t at = 2; at + 9 < jpeg.size(); at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3])) {
+    if (jpeg[at + 1] != 0xC0) continue;
+    jpeg[at + 5] = static_cast<uint8_t>(h >> 8);
+    jpeg[at + 6] = static_cast<uint8_t>(h);
+    jpeg[at + 7] = static_cast<uint8_t>(w >> 8);
+    jpeg[at + 8] = static_cast<uint8_t>(w);
+    break;
+  }
+  return jpeg;
+}
+
+// A download may bound the decoded size: the header's width, height and pixel count are judged
+// before any decoder allocates, and a picture inside the bounds still decodes.
+TEST(ImageDecoding, LimitsAreJudgedOnTheHeaderBeforeDecoding) {
+  using engine::detail::PictureLimits;
+  const PictureLimits preview{64, 40 * 10};
+  const std::vector<uint8_t> wide_png = png_bytes(gradient(40, 10));
+  const std::vector<uint8_t> wide_jpeg = jpeg_bytes(gradient(40, 10));
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    PictureLimits limits;
+    const char* error;  // empty: decodes
+  } cases[] = {
+      {"png at the limits", wide_png, preview, ""},
+      {"jpeg at the limits", wide_jpeg, preview, ""},
+      {"png wider than allowed", wide_png, {32, 1000}, "picture of 40 x 10 pixels is over the limit"},
+      {"jpeg wider than allowed", wide_jpeg, {32, 1000}, "picture of 40 x 10 pixels is over the limit"},
+      {"png of more pixels than allowed", wide_png, {64, 399}, "picture of 40 x 10 pixels is over the limit"},
+      {"jpeg of more pixels than allowed",
+       wide_jpeg,
+       {64, 399},
+       "picture of 40 x 10 pixels is over the limit"},
+      {"png claiming 8192 x 8192",
+       png_claiming(8192, 8192),
+       {4096, 1 << 22},
+       "picture of 8192 x 8192 pixels"},
+      {"png claiming 2^31 x 1", png_claiming(INT32_MAX, 1), {}, "is over the limit"},
+      {"jpeg claiming 60000 x 60000", jpeg_claiming(60000, 60000), {}, "picture of 60000 x 60000 pixels"},
+      {"png claiming no rows", png_claiming(8, 0), {}, "is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Image image;
+    std::string error;
+    const bool ok = engine::detail::decode_picture(c.bytes, image, error, c.limits);
+    if (*c.error == 0) {
+      EXPECT_TRUE(ok) << error;
+      EXPECT_EQ(image.width, 40);
+      EXPECT_EQ(image.height, 10);
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_TRUE(image.empty());
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(ImageDecoding, HeaderSizeIsReadWithoutDecoding) {
+  std::vector<uint8_t> jpeg = jpeg_bytes(gradient(40, 10));
+  std::vector<uint8_t> no_frame(jpeg.begin(), jpeg.begin() + 4);  // SOI and half a segment
+  std::vector<uint8_t> png = png_bytes(gradient(40, 10));
+  std::vector<uint8_t> cut_png(png.begin(), png.begin() + 20);  // the height is missing
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool read;
+    int w, h;
+  } cases[] = {{"png", png, true, 40, 10},
+               {"jpeg", jpeg, true, 40, 10},
+               {"crafted png", png_claiming(8192, 4096), true, 8192, 4096},
+               {"jpeg without its frame", no_frame, false, 0, 0},
+               {"png cut inside its header", cut_png, false, 0, 0},
+               {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int w = 0, h = 0;
+    ASSERT_EQ(engine::detail::picture_header_size(c.bytes, w, h), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+  }
 }
 
 }  // namespace

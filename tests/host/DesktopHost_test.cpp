@@ -94,6 +94,9 @@ TEST_F(DesktopHostTest, ExpandsAddressesWithTheHostsValues) {
       << "the CDN defaults to the web host";
   s.cdn_host = "https://cdn.invalid";
   EXPECT_EQ(make(s).host_call("convertUrlVar", "$cdnHost/x"), "https://cdn.invalid/x");
+  // The settings file may give the CDN with its slash; the address still has one.
+  s.cdn_host = "https://cdn.invalid/";
+  EXPECT_EQ(make(s).host_call("convertUrlVar", "$cdnHost/levels/1.png"), "https://cdn.invalid/levels/1.png");
   EXPECT_EQ(host.host_call("getEnvir", "SYS"), "linux");
   EXPECT_EQ(host.host_call("getEnvir", "locale"), "pt-br");
 }

@@ -35,6 +35,38 @@ TEST(UrlVars, ExpandsEveryVariableAtEveryOccurrence) {
   EXPECT_EQ(host::expand_url_vars("$webHost/$NO", vars), "http://h/$NO/100");
 }
 
+// However the hosts are given, an address built on them has one slash between host and path.
+TEST(UrlVars, HostAndPathMeetAtOneSlash) {
+  const struct {
+    const char* web_host;
+    const char* text;
+    const char* expanded;
+  } cases[] = {
+      {"https://example.invalid/", "$webHost/levels/ch_levels.csv",
+       "https://example.invalid/levels/ch_levels.csv"},
+      {"https://example.invalid//", "$webHost/news.json?app=felt",
+       "https://example.invalid/news.json?app=felt"},
+      {"https://example.invalid/base/", "$webHost/levels/3.png", "https://example.invalid/base/levels/3.png"},
+      {"https://example.invalid", "$webHost//levels/3.png", "https://example.invalid/levels/3.png"},
+      {"file:///", "$webHost/levels/ch_levels.csv", "file:///levels/ch_levels.csv"},
+      {"file:///opt/c/", "$webHost/levels/1.png", "file:///opt/c/levels/1.png"},
+      {"https://example.invalid/", "$webHost", "https://example.invalid/"},
+      {"https://example.invalid/", "$webHost?x=1", "https://example.invalid/?x=1"},
+      {"", "$webHost/levels/1.png", "/levels/1.png"},
+  };
+  for (const auto& c : cases) {
+    host::UrlVars vars = sample_vars();
+    vars.web_host = c.web_host;
+    vars.cdn_host = c.web_host;
+    EXPECT_EQ(host::expand_url_vars(c.text, vars), c.expanded) << c.web_host << " " << c.text;
+    std::string cdn = c.text;
+    cdn.replace(0, 8, "$cdnHost");
+    EXPECT_EQ(host::expand_url_vars(cdn, vars), c.expanded) << c.web_host << " " << cdn;
+  }
+  // Slashes inside the path are the path's own.
+  EXPECT_EQ(host::expand_url_vars("$NO//x", sample_vars()), "100//x");
+}
+
 TEST(UrlVars, VariablesByName) {
   EXPECT_EQ(host::url_var("SYS", sample_vars()), "linux");
   EXPECT_EQ(host::url_var("$webHost", sample_vars()), "file:///opt/felt/content");

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LayoutBundle.h"
 #include "aal/ALB.h"
@@ -25,14 +26,18 @@ inline nlohmann::json readSource(const std::string& name) {
 
 // Merges the sources and loads their bundle for one class (the 1080 class unless given). A source
 // that does not merge is a fatal failure: wrap the call in ASSERT_NO_FATAL_FAILURE.
-inline void loadSources(std::initializer_list<const char*> files,
+inline void loadSources(const std::vector<std::string>& files,
                         const layout::ResolutionClass& cls = {1080, 2160, 1080, 1}) {
   nlohmann::json entries = nlohmann::json::object();
-  for (const char* f : files) {
+  for (const std::string& f : files) {
     auto r = layout::merge_source(readSource(f), f, entries);
     ASSERT_TRUE(r.ok()) << r.error;
   }
   aal::ALB::load(layout::build_bundle(entries, cls));
+}
+inline void loadSources(std::initializer_list<const char*> files,
+                        const layout::ResolutionClass& cls = {1080, 2160, 1080, 1}) {
+  loadSources(std::vector<std::string>(files.begin(), files.end()), cls);
 }
 
 }  // namespace felt_test

@@ -144,13 +144,17 @@ class TableGameFixture : public ::testing::Test {
     return sheet;
   }
 
-  // The mode's layout source with the table's, the cue's and the panels' sources.
-  static void loadTableSources(const char* modeSource) {
-    ASSERT_NO_FATAL_FAILURE(
-        loadSources({modeSource, "world_body.json", "world_parts.json", "buttons.json", "world_ctrl.json",
-                     "cue_spin.json", "cue.json", "cue_power.json", "cue_curve.json", "ball_move_board.json",
-                     "menu.json", "help.json", "share.json", "rateit.json", "shapes.json"}));
+  // The mode's layout sources with the table's, the cue's and the panels' sources.
+  static void loadTableSources(std::initializer_list<const char*> modeSources) {
+    std::vector<std::string> sources(modeSources.begin(), modeSources.end());
+    for (const char* table :
+         {"world_body.json", "world_parts.json", "buttons.json", "world_ctrl.json", "cue_spin.json",
+          "cue.json", "cue_power.json", "cue_curve.json", "ball_move_board.json", "menu.json", "help.json",
+          "share.json", "rateit.json", "shapes.json"})
+      sources.push_back(table);
+    ASSERT_NO_FATAL_FAILURE(loadSources(sources));
   }
+  static void loadTableSources(const char* modeSource) { loadTableSources({modeSource}); }
 
   // A profile that has seen the first-game help, so no help opens over the table.
   static void skipFirstHelp() {

@@ -128,6 +128,10 @@ TEST_F(Screens, NewsButtonShowsOnlyForANewerVersion) {
   game::G::player->setAttr(game::Def::ATTR::checkoutVer, 3);
   auto h = home();
   EXPECT_EQ(h->get_checkoutUrl(), "http://news.example/news.json?app=felt&ver=3");
+  // An address configured without a query still gets a sound one.
+  game::Conf::set_local({{"urls", {{"checkout", "http://news.example/news.json"}}}});
+  EXPECT_EQ(h->get_checkoutUrl(), "http://news.example/news.json?ver=3");
+  game::Conf::set_local({{"urls", {{"checkout", "http://news.example/news.json?app=felt"}}}});
   struct Case {
     const char* answer;
     bool shown;

@@ -66,6 +66,9 @@ TEST(AWEB, DownloadedAddressesKeepTrustOnlyBelowTheHostBase) {
       {"$webHost/../../etc/passwd", "file:///srv/content/../../etc/passwd", AWEB::Origin::content},
       {"$webHost/a/%2e%2E/b.png", "file:///srv/content/a/%2e%2E/b.png", AWEB::Origin::content},
       {"file:///etc/passwd", "file:///etc/passwd", AWEB::Origin::content},
+      {"$webHost-private/key.png", "file:///srv/content-private/key.png", AWEB::Origin::content},
+      {"$cdnHost.old/levels/1.png", "file:///srv/content.old/levels/1.png", AWEB::Origin::content},
+      {"$webHost", "file:///srv/content", AWEB::Origin::host},
       {"https://x/$NO.png", "https://x/16.png", AWEB::Origin::content},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "ex/w_part/ContactTime.h"
 #include "physics/MyPoolWorld.h"
 
 namespace levels {
@@ -29,9 +30,9 @@ constexpr const char* BOUNDS =
     "1,72,840,48,870,1,1728,132,1752,102,1,1728,840,1752,870,2,54,918,1,24,10,2,54,54,5,24,10,"
     "2,1746,918,13,24,10,2,1746,54,9,24,10,2,900,924,0,24,8,2,900,48,8,24,8";
 
-struct P {
-  double x, y;
-};
+// Points in the game's own type, so that contacts are measured by the game's own code.
+using P = aal::AGL_Point;
+using ex::w_part::ContactTime;
 
 double lengthOf(P p) {
   return std::sqrt(p.x * p.x + p.y * p.y);
@@ -42,39 +43,6 @@ P scaled(P v, double length) {
   const double l = lengthOf(v);
   if (l <= 0) return {0, 0};
   return {v.x * length / l, v.y * length / l};
-}
-
-// Distance along dir from a until a ball there touches a resting ball at b.
-double ballBallTime(P a, P b, double rsum, P dir, double limit) {
-  constexpr double eps = 1e-11;
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double wx = -dir.x, wy = -dir.y;
-  const double q = wx * wx + wy * wy;
-  const double h = 2 * (dx * wx + dy * wy);
-  const double e = dx * dx + dy * dy - rsum * rsum;
-  const double disc = h * h - 4 * q * e;
-  if (disc < 0) return INFINITY;
-  const double t = (-h - std::sqrt(disc)) / (2 * q);
-  if (t - eps > limit || h >= 0) return INFINITY;
-  return t;
-}
-
-// Distance along dir from the ball at c until its edge reaches the line start..end.
-double ballLineTime(P c, double radius, P start, P end, P dir, double limit) {
-  constexpr double eps = 1e-11;
-  const double ex = end.x - start.x, ey = end.y - start.y;
-  const double el = std::sqrt(ex * ex + ey * ey);
-  if (el <= 0) return INFINITY;
-  const double nx = -ey / el, ny = ex / el;
-  const double sx = c.x - start.x - nx * radius, sy = c.y - start.y - ny * radius;
-  const double den = ex * (-dir.y) - ey * (-dir.x);
-  if (den == 0) return INFINITY;
-  const double s = ((-dir.y) * sx - (-dir.x) * sy) / den;
-  if (!(s > 0 && s < 1)) return INFINITY;
-  const double t = (ex * sy - ey * sx) / den;
-  if (t <= 0 || t - eps > limit) return INFINITY;
-  if (nx * dir.x + ny * dir.y > 0) return INFINITY;
-  return t;
 }
 
 std::string formatted(double v, int decimals) {
@@ -222,7 +190,7 @@ double ChallengePlay::guideLength(double direction) const {
   bool found = false;
   for (const BallSpot& b : _onTable) {
     if (b.no == 0) continue;
-    const double t = ballBallTime(c, {b.x, b.y}, 2.0 * BALL_RADIUS, dir, limit);
+    const double t = ContactTime::ballBall(c, {b.x, b.y}, 2.0 * BALL_RADIUS, dir, limit);
     if (t < limit) {
       limit = t;
       found = true;
@@ -234,7 +202,7 @@ double ChallengePlay::guideLength(double direction) const {
     const double r = BALL_RADIUS;
     if (c.x > 72 + r && c.x < 72 + 1656.0 - r && c.y > 72 + r && c.y < 72 + 828.0 - r) {
       for (int i = 0; i < 4; ++i) {
-        const double t = ballLineTime(c, r, corners[i], corners[(i + 1) % 4], dir, limit);
+        const double t = ContactTime::ballLine(c, r, corners[i], corners[(i + 1) % 4], dir, limit);
         if (t < limit) {
           limit = t;
           found = true;

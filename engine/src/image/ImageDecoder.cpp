@@ -1,23 +1,12 @@
 #include "image/ImageDecoder.h"
-#include "image/JpegDecoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
 
-// Third-party code: its own warnings are not ours to fix.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#define STBI_FAILURE_USERMSG
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "image/JpegDecoder.h"
+#include "image/StbDecode.h"
 
 namespace engine::detail {
 namespace {
@@ -69,42 +58,86 @@ bool drop_empty_idat(std::span<const std::uint8_t> b, std::vector<std::uint8_t>&
   return true;
 }
 
-bool decode_png(std::span<const std::uint8_t> bytes, Image& image, std::string& error) {
+bool decode_png(std::span<const std::uint8_t> bytes, const PictureLimits& limits, Image& image,
+                std::string& error) {
   if (!png_chunks_fit(bytes)) {
     error = "PNG chunks run past the end of the data";
     return false;
   }
   std::vector<std::uint8_t> cleaned;
   if (drop_empty_idat(bytes, cleaned)) bytes = cleaned;
-  const int size = static_cast<int>(bytes.size());
-  int w = 0, h = 0, comp = 0;
-  // The header is checked first: a hostile one could otherwise ask for gigabytes.
-  if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &comp)) {
-    error = stbi_failure_reason() ? stbi_failure_reason() : "broken PNG";
-    return false;
-  }
-  if (!picture_size_ok(w, h, error)) return false;
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &comp, 4);
-  if (!pixels) {
-    error = stbi_failure_reason() ? stbi_failure_reason() : "broken PNG";
-    return false;
-  }
-  image.width = w;
-  image.height = h;
-  image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  stbi_image_free(pixels);
+  return stb_decode(bytes, limits, image, error, "PNG");
+}
+
+std::uint32_t be16(std::span<const std::uint8_t> b, std::size_t at) {
+  return (std::uint32_t{b[at]} << 8) | std::uint32_t{b[at + 1]};
+}
+
+int as_side(std::uint32_t v) {
+  return static_cast<int>(std::min<std::uint32_t>(v, INT_MAX));
+}
+
+// A PNG's size stands in its first chunk, which must be IHDR.
+bool png_header_size(std::span<const std::uint8_t> b, int& w, int& h) {
+  if (b.size() < 24 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return false;
+  w = as_side(chunk_length(b, 16));
+  h = as_side(chunk_length(b, 20));
   return true;
+}
+
+// A JPEG's size stands in its start-of-frame segment, which comes before the first scan.
+bool jpeg_header_size(std::span<const std::uint8_t> b, int& w, int& h) {
+  std::size_t at = 2;
+  while (at + 4 <= b.size()) {
+    if (b[at] != 0xFF) return false;
+    const std::uint8_t marker = b[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a segment
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return false;  // the end, or a scan, before any frame
+    const std::size_t length = be16(b, at + 2);
+    if (length < 2 || length > b.size() - at - 2) return false;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 8) return false;
+      h = as_side(be16(b, at + 5));
+      w = as_side(be16(b, at + 7));
+      return true;
+    }
+    at += 2 + length;
+  }
+  return false;
 }
 
 }  // namespace
 
-bool picture_size_ok(int w, int h, std::string& error) {
-  if (w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide) return true;
-  error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is out of range";
+bool picture_header_size(std::span<const std::uint8_t> bytes, int& width, int& height) {
+  if (is_png(bytes)) return png_header_size(bytes, width, height);
+  if (is_jpeg(bytes)) return jpeg_header_size(bytes, width, height);
   return false;
 }
 
-bool decode_picture(std::span<const std::uint8_t> bytes, Image& image, std::string& error) {
+bool picture_size_ok(int w, int h, const PictureLimits& limits, std::string& error) {
+  if (w <= 0 || h <= 0) {
+    error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is empty";
+    return false;
+  }
+  const int side = std::min(limits.max_side, kMaxImageSide);
+  if (w <= side && h <= side &&
+      static_cast<std::size_t>(w) * static_cast<std::size_t>(h) <= limits.max_pixels)
+    return true;
+  error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is over the limit of " +
+          std::to_string(side) + " on a side and " + std::to_string(limits.max_pixels) + " pixels";
+  return false;
+}
+
+bool decode_picture(std::span<const std::uint8_t> bytes, Image& image, std::string& error,
+                    const PictureLimits& limits) {
   image = {};
   if (bytes.empty()) {
     error = "empty data";
@@ -114,8 +147,12 @@ bool decode_picture(std::span<const std::uint8_t> bytes, Image& image, std::stri
     error = "data too large";
     return false;
   }
-  if (is_png(bytes)) return decode_png(bytes, image, error);
-  if (is_jpeg(bytes)) return decode_jpeg(bytes, image, error);
+  // Refused on the header's word before any decoder allocates; the decoders check their own
+  // reading of it again.
+  int w = 0, h = 0;
+  if (picture_header_size(bytes, w, h) && !picture_size_ok(w, h, limits, error)) return false;
+  if (is_png(bytes)) return decode_png(bytes, limits, image, error);
+  if (is_jpeg(bytes)) return decode_jpeg(bytes, limits, image, error);
   error = "neither a PNG nor a JPEG picture";
   return false;
 }

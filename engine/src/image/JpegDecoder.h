@@ -8,12 +8,11 @@
 #include <string>
 
 #include "engine/Image.h"
+#include "image/ImageDecoder.h"
 
 namespace engine::detail {
 
-bool decode_jpeg(std::span<const std::uint8_t> bytes, Image& image, std::string& error);
-
-// False, with `error` saying why, for a picture too large (or empty) to decode.
-bool picture_size_ok(int w, int h, std::string& error);
+bool decode_jpeg(std::span<const std::uint8_t> bytes, const PictureLimits& limits, Image& image,
+                 std::string& error);
 
 }  // namespace engine::detail

@@ -10,8 +10,9 @@
 
 namespace engine::detail {
 
-// False, with `error` saying why, when the bytes are no picture or an absurdly large one; the
-// image is then left empty. Logs nothing: the caller names the URL.
-bool decode_http_image(std::span<const std::uint8_t> bytes, HttpImage& image, std::string& error);
+// False, with `error` saying why, when the bytes are no picture or one larger than the request
+// allows; the image is then left empty. Logs nothing: the caller names the URL.
+bool decode_http_image(std::span<const std::uint8_t> bytes, const HttpRequest& request, HttpImage& image,
+                       std::string& error);
 
 }  // namespace engine::detail

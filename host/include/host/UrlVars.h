@@ -20,7 +20,8 @@ struct UrlVars {
 };
 
 // Replaces every occurrence of each variable by its value. The text is read once from left to
-// right, so a value that itself contains "$NO" or the like is left as it is.
+// right, so a value that itself contains "$NO" or the like is left as it is. Where a path
+// follows "$webHost" or "$cdnHost", the two are joined with exactly one slash.
 std::string expand_url_vars(std::string_view text, const UrlVars& vars);
 
 // The value of one variable by its name, with or without the "$" ("SYS", "$webHost"); none for

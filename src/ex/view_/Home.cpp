@@ -56,8 +56,9 @@ void Home::onAddedToStage() {
 std::string Home::get_checkoutUrl() const {
   const nlohmann::json& url = game::Conf::getLocal("urls.checkout");
   double ver = game::G::player ? game::G::player->getNumber(game::Def::ATTR::checkoutVer) : 0;
-  return aal::AHB::ins->convertUrlVar(url.is_string() ? url.get<std::string>() : "") +
-         "&ver=" + game::Afx::STR(ver);
+  const std::string base = aal::AHB::ins->convertUrlVar(url.is_string() ? url.get<std::string>() : "");
+  // The version joins the address's query; an address configured without one starts it.
+  return base + (base.find('?') == std::string::npos ? "?" : "&") + "ver=" + game::Afx::STR(ver);
 }
 
 void Home::onActiveView(aui::BaseView*) {

@@ -1,17 +1,17 @@
 // ChallengeEnd: a cleared level over the overlay: the level, the balls pocketed, the shots taken
 // against the shots allowed. Building it marks the level cleared once more in the profile,
-// counts the round for the advert rhythm and writes the profile. Its buttons act on touch down:
-// back to the level list, play the level again, share and rate. It plays the end music while on
-// stage and the menu music again once it goes.
+// counts the round for the advert rhythm and writes the profile. Its buttons, music and actions
+// are those of every end screen (WorldEnd): back to the level list, play the level again, share
+// and rate.
 #pragma once
 
 #include <string>
 
-#include "aui/BaseView.h"
+#include "ex/world_/WorldEnd.h"
 
 namespace ex::view_ch {
 
-class ChallengeEnd : public aui::BaseView {
+class ChallengeEnd : public world_::WorldEnd {
  public:
   static constexpr const char* EXPORT = "ex.view_ch.ChallengeEnd";
   static constexpr aal::Binding BINDINGS[] = {
@@ -24,15 +24,6 @@ class ChallengeEnd : public aui::BaseView {
 
   // The end of the level on show (the table view's record; nothing is counted without one).
   explicit ChallengeEnd(const std::string& layoutName = EXPORT);
-
-  void onAddedToStage() override;
-  void onRemovedFromStage() override;
-
-  // The buttons' actions.
-  void exit();
-  void replay();
-  void share();
-  void rate();
 
  private:
   void showTexts();

@@ -121,6 +121,8 @@ void ChallengeItem::startDownload() {
   aal::AWEB::Limits limits;
   limits.timeoutSeconds = PICTURE_TIMEOUT_SECONDS;
   limits.maxBytes = MAX_PICTURE_BYTES;
+  limits.maxImageSide = MAX_PREVIEW_SIDE;
+  limits.maxImagePixels = MAX_PREVIEW_PIXELS;
   _download = aal::AWEB::ins->download(
       where.url,
       [self, serial](int status, aal::AWEB::Data data) {

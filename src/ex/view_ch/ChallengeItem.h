@@ -6,6 +6,7 @@
 // that failed its check.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,11 @@ class ChallengeItem : public aal::AGL_Node {
   static constexpr aal::Binding BINDINGS[] = {
       {"_name", "aal.AGL_Text"}, {"_loading", "ex.comm_.Loading"},   {"_rect", "aal.AGL_Node"},
       {"_pass", "aal.AGL_Node"}, {"_locked", "aal.AGL_Node", false}, {"_broken", "aal.AGL_Node", false}};
+  // The largest preview taken, by the size its header claims: a slot a few hundred pixels wide
+  // needs nothing near this, and a larger picture is refused before it costs any memory (this
+  // is 16 MiB of pixels, where the engine's own limit would allow 256 MiB).
+  static constexpr int MAX_PREVIEW_SIDE = 4096;
+  static constexpr std::size_t MAX_PREVIEW_PIXELS = 4 * 1024 * 1024;
   // Whether the level of a slot can be opened.
   enum class State { playable, newer, broken };
 

@@ -11,6 +11,7 @@
 
 #include "aal/AGL_Point.h"
 #include "aal/AGL_Shape.h"
+#include "ex/w_part/ContactTime.h"
 #include "game/Conf.h"
 
 namespace aui {
@@ -118,17 +119,7 @@ class CueLine : public aal::AGL_Shape {
   // (centres rsum apart at contact); infinity when it passes or moves away.
   static double ballBallTime(const aal::AGL_Point& a, const aal::AGL_Point& b, double rsum,
                              const aal::AGL_Point& dir, double limit = INFINITY) {
-    constexpr double eps = 1e-11;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double wx = -dir.x, wy = -dir.y;
-    const double q = wx * wx + wy * wy;
-    const double h = 2 * (dx * wx + dy * wy);
-    const double e = dx * dx + dy * dy - rsum * rsum;
-    const double disc = h * h - 4 * q * e;
-    if (disc < 0) return INFINITY;
-    const double t = (-h - std::sqrt(disc)) / (2 * q);
-    if (t - eps > limit || h >= 0) return INFINITY;
-    return t;
+    return ContactTime::ballBall(a, b, rsum, dir, limit);
   }
 
  protected:

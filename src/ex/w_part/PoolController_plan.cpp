@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "alib/Console.h"
+#include "ex/w_part/ContactTime.h"
 #include "ex/w_part/CueLine.h"
 #include "ex/w_part/PoolController.h"
 #include "ex/world_/CollisionBallBall.h"
@@ -420,20 +421,7 @@ double PoolController::getBallBallCollisionTime(const BallView& a, const BallVie
 
 double PoolController::getBallLineCollisionTime(const BallView& ball, const AGL_Point& start,
                                                 const AGL_Point& end, const AGL_Point& dir, double limit) {
-  constexpr double eps = 1e-11;
-  const double ex = end.x - start.x, ey = end.y - start.y;
-  const double el = std::sqrt(ex * ex + ey * ey);
-  if (el <= 0) return INFINITY;
-  const double nx = -ey / el, ny = ex / el;
-  const double sx = ball.get_x() - start.x - nx * ball.radius, sy = ball.get_y() - start.y - ny * ball.radius;
-  const double den = ex * (-dir.y) - ey * (-dir.x);
-  if (den == 0) return INFINITY;
-  const double s = ((-dir.y) * sx - (-dir.x) * sy) / den;
-  if (!(s > 0 && s < 1)) return INFINITY;
-  const double t = (ex * sy - ey * sx) / den;
-  if (t <= 0 || t - eps > limit) return INFINITY;
-  if (nx * dir.x + ny * dir.y > 0) return INFINITY;
-  return t;
+  return ContactTime::ballLine(ball.get_position(), ball.radius, start, end, dir, limit);
 }
 
 std::shared_ptr<world_::CollisionBallBall> PoolController::getNearBallBallCollision(const BallPtr& ball,

@@ -26,7 +26,7 @@ namespace ex::world_ {
 WorldEnd::WorldEnd(const std::string& layoutName) : aui::BaseView(layoutName) {}
 
 std::string WorldEnd::text(long long id) {
-  return alib::Language::id(id).value_or("");
+  return alib::Language::idVar(id).value_or("");
 }
 
 int WorldEnd::attr(const char* key) {
@@ -43,22 +43,25 @@ void WorldEnd::saveRound(double round) {
 }
 
 void WorldEnd::attachButtons(bool offerRate) {
-  // Button and caption of each action, in the row's order.
+  // Button and caption of each action, in the row's order. The challenge's screen names its
+  // leave caption "_exitText" where the others say "_backText".
   struct Action {
     const char* button;
     const char* label;
+    const char* otherLabel;
     void (WorldEnd::*act)();
   };
-  static constexpr Action ACTIONS[] = {{"_exit", "_backText", &WorldEnd::exit},
-                                       {"_replay", "_replayText", &WorldEnd::replay},
-                                       {"_share", "_shareText", &WorldEnd::share},
-                                       {"_rate", "_rateText", &WorldEnd::rate}};
+  static constexpr Action ACTIONS[] = {{"_exit", "_backText", "_exitText", &WorldEnd::exit},
+                                       {"_replay", "_replayText", nullptr, &WorldEnd::replay},
+                                       {"_share", "_shareText", nullptr, &WorldEnd::share},
+                                       {"_rate", "_rateText", nullptr, &WorldEnd::rate}};
   std::vector<std::pair<aal::AGL_Node*, aal::AGL_Node*>> shown;
   double left = 0, right = 0;
   for (const Action& a : ACTIONS) {
     aal::NodePtr button = get_field(a.button);
     if (!button) continue;
     aal::NodePtr label = get_field(a.label);
+    if (!label && a.otherLabel) label = get_field(a.otherLabel);
     if (shown.empty()) left = button->get_x();
     right = button->get_x();
     if (a.act == &WorldEnd::rate && !offerRate) {

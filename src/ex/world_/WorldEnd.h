@@ -28,7 +28,8 @@ class WorldEnd : public aui::BaseView {
   void replayAfter(double ms);
 
  protected:
-  // The text of a string id in the current language; empty when it has none.
+  // The text of a string id in the current language, with the texts it refers to ("{n}") filled
+  // in; empty when it has none.
   static std::string text(long long id);
   // A number of the profile's (0 without a profile).
   static int attr(const char* key);

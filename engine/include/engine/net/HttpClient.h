@@ -29,6 +29,10 @@ struct HttpRequest {
   double timeout_seconds = 10;              // the whole transfer, connecting included
   std::size_t max_bytes = 8 * 1024 * 1024;  // a longer answer is aborted and reported
   bool allow_file = false;                  // file:// URLs; http and https always work
+  // HttpBody::image: the largest picture taken, by the size its header claims; a larger one is
+  // refused as bad_image before it is decoded. Nothing over 8192 on a side is ever decoded.
+  int max_image_side = 8192;
+  std::size_t max_image_pixels = std::size_t{8192} * 8192;
 };
 
 enum class HttpError {

@@ -5,9 +5,9 @@
 
 #include "core/ResourceFiles.h"
 #include "engine/SpriteFrameCache.h"
-#include "image/SheetNumbers.h"
 #include "image/plist/LiteSheet.h"
 #include "image/plist/PlistXml.h"
+#include "image/plist/SheetFrames.h"
 
 namespace engine {
 namespace {
@@ -49,10 +49,7 @@ bool detail::parse_sheet_lite(std::string_view plist_text, const std::string& wh
   }
   const XmlElement* meta = dict_value(root, "metadata");
   out.format = meta ? std::atoi(text_of(dict_value(meta, "format"))) : 0;
-  if (out.format < 1 || out.format > 3) {
-    detail::warnf("sheet", "%s has unsupported format %d", what.c_str(), out.format);
-    return false;
-  }
+  if (!detail::sheet_format_ok(out.format, what)) return false;
   if (const XmlElement* t = dict_value(meta, "realTextureFileName")) out.texture_file = t->text;
   if (out.texture_file.empty()) out.texture_file = text_of(dict_value(meta, "textureFileName"));
 
@@ -61,28 +58,17 @@ bool detail::parse_sheet_lite(std::string_view plist_text, const std::string& wh
     detail::warnf("sheet", "%s has no frames", what.c_str());
     return false;
   }
-  const bool v3 = out.format == 3;
+  const detail::SheetFrameKeys& keys = detail::sheet_frame_keys(out.format);
   const auto& c = frames->children;
   for (std::size_t i = 0; i < c.size(); ++i) {
     if (c[i].name != "key" || i + 1 >= c.size()) continue;
     const XmlElement* d = &c[i + 1];
     if (d->name != "dict") continue;
-    SheetFrame f;
-    f.name = c[i].text;
-    float r[4], o[2], s[2];
-    const char* rect = text_of(dict_value(d, v3 ? "textureRect" : "frame"));
-    const char* off = text_of(dict_value(d, v3 ? "spriteOffset" : "offset"));
-    const char* src = text_of(dict_value(d, v3 ? "spriteSourceSize" : "sourceSize"));
-    if (!detail::parse_sheet_numbers(rect, r, 4) || !detail::parse_sheet_numbers(off, o, 2) ||
-        !detail::parse_sheet_numbers(src, s, 2) || r[2] < 0 || r[3] < 0 || s[0] < 0 || s[1] < 0) {
-      detail::warnf("sheet", "%s has a bad frame %s", what.c_str(), f.name.c_str());
+    if (!detail::add_sheet_frame(
+            {c[i].text, text_of(dict_value(d, keys.rect)), text_of(dict_value(d, keys.offset)),
+             text_of(dict_value(d, keys.source_size)), value_true(dict_value(d, keys.rotated))},
+            what, out))
       return false;
-    }
-    f.rect = {r[0], r[1], r[2], r[3]};
-    f.offset = {o[0], o[1]};
-    f.original_size = {s[0], s[1]};
-    f.rotated = value_true(dict_value(d, v3 ? "textureRotated" : "rotated"));
-    out.frames.push_back(std::move(f));
   }
   return true;
 }

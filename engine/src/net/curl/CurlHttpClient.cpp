@@ -343,9 +343,9 @@ class CurlHttpClient final : public HttpClient {
       r.bytes = std::move(t.body);
       if (r.ok()) {
         std::string why;
-        if (!detail::decode_http_image(r.bytes, r.image, why)) {
+        if (!detail::decode_http_image(r.bytes, t.request, r.image, why)) {
           r.error = HttpError::bad_image;
-          r.message = "not an image (" + why + ")";
+          r.message = "not an image: " + why;
           r.status = 0;
         }
       }

@@ -53,7 +53,7 @@ std::optional<std::string> scheme_of(const std::string& url) {
 }  // namespace engine
 
 // clang-format off
-EM_JS(void, felt_fetch_decode_picture, (unsigned id, const std::uint8_t* bytes, int size, int max_side), {
+EM_JS(void, felt_fetch_decode_picture, (unsigned id, const std::uint8_t* bytes, int size, int max_side, double max_pixels), {
   const done = function(w, h, pixels) {
     let ptr = 0;
     if (pixels) {
@@ -69,7 +69,7 @@ EM_JS(void, felt_fetch_decode_picture, (unsigned id, const std::uint8_t* bytes, 
   const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: "image/jpeg"});
   createImageBitmap(blob, {premultiplyAlpha: "none", colorSpaceConversion: "none"}).then(function(bitmap) {
     const w = bitmap.width, h = bitmap.height;
-    if (w < 1 || h < 1 || w > max_side || h > max_side) { bitmap.close(); done(0, 0, null); return; }
+    if (w < 1 || h < 1 || w > max_side || h > max_side || w * h > max_pixels) { bitmap.close(); done(0, 0, null); return; }
     const canvas = new OffscreenCanvas(w, h);
     const g = canvas.getContext("2d");
     g.drawImage(bitmap, 0, 0);
@@ -235,13 +235,23 @@ class FetchHttpClient final : public HttpClient {
                    reinterpret_cast<const std::uint8_t*>(f->data) + f->numBytes);
     emscripten_fetch_close(f);
     if (is_jpeg(r.bytes)) {
+      // The browser decodes it, but the size its header claims is judged here first.
+      const detail::PictureLimits limits{t->request.max_image_side, t->request.max_image_pixels};
+      int w = 0, h = 0;
+      std::string error;
+      if (detail::picture_header_size(r.bytes, w, h) && !detail::picture_size_ok(w, h, limits, error)) {
+        finish(*t, HttpError::bad_image, error);
+        return;
+      }
       t->decoding = true;
       felt_fetch_decode_picture(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(f->userData)),
-                                r.bytes.data(), static_cast<int>(r.bytes.size()), detail::kMaxImageSide);
+                                r.bytes.data(), static_cast<int>(r.bytes.size()),
+                                std::min(limits.max_side, detail::kMaxImageSide),
+                                static_cast<double>(limits.max_pixels));
       return;
     }
     std::string error;
-    if (!detail::decode_http_image(r.bytes, r.image, error)) {
+    if (!detail::decode_http_image(r.bytes, t->request, r.image, error)) {
       finish(*t, HttpError::bad_image, error);
       return;
     }

@@ -64,9 +64,9 @@ HttpResponse NullHttpClient::answer(const HttpRequest& request) const {
     r.bytes.assign(a.body.begin(), a.body.end());
     if (r.ok()) {
       std::string why;
-      if (!detail::decode_http_image(r.bytes, r.image, why)) {
+      if (!detail::decode_http_image(r.bytes, request, r.image, why)) {
         r.error = HttpError::bad_image;
-        r.message = "not an image (" + why + ")";
+        r.message = "not an image: " + why;
         r.status = 0;
       }
     }

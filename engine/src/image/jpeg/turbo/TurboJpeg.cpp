@@ -6,7 +6,8 @@
 
 namespace engine::detail {
 
-bool decode_jpeg(std::span<const std::uint8_t> bytes, Image& image, std::string& error) {
+bool decode_jpeg(std::span<const std::uint8_t> bytes, const PictureLimits& limits, Image& image,
+                 std::string& error) {
   tjhandle tj = tjInitDecompress();
   if (!tj) {
     error = "JPEG decoder unavailable";
@@ -17,7 +18,7 @@ bool decode_jpeg(std::span<const std::uint8_t> bytes, Image& image, std::string&
                                 &subsampling, &colorspace) == 0;
   if (!ok) {
     error = tjGetErrorStr2(tj);
-  } else if ((ok = picture_size_ok(w, h, error))) {
+  } else if ((ok = picture_size_ok(w, h, limits, error))) {
     image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     // Warnings (a truncated but readable file) still give a picture; errors do not.
     const int rc = tjDecompress2(tj, bytes.data(), static_cast<unsigned long>(bytes.size()),

@@ -3,7 +3,7 @@
 
 #include "core/ResourceFiles.h"
 #include "engine/SpriteFrameCache.h"
-#include "image/SheetNumbers.h"
+#include "image/plist/SheetFrames.h"
 
 namespace engine {
 
@@ -39,10 +39,7 @@ bool SpriteFrameCache::parse_sheet(std::string_view plist_text, const std::strin
   }
   pugi::xml_node meta = dict_value(root, "metadata");
   out.format = meta ? dict_value(meta, "format").text().as_int(0) : 0;
-  if (out.format < 1 || out.format > 3) {
-    detail::warnf("sheet", "%s has unsupported format %d", what.c_str(), out.format);
-    return false;
-  }
+  if (!detail::sheet_format_ok(out.format, what)) return false;
   if (pugi::xml_node t = dict_value(meta, "realTextureFileName")) out.texture_file = t.text().get();
   if (out.texture_file.empty()) out.texture_file = dict_value(meta, "textureFileName").text().get();
 
@@ -51,26 +48,15 @@ bool SpriteFrameCache::parse_sheet(std::string_view plist_text, const std::strin
     detail::warnf("sheet", "%s has no frames", what.c_str());
     return false;
   }
-  const bool v3 = out.format == 3;
+  const detail::SheetFrameKeys& keys = detail::sheet_frame_keys(out.format);
   for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
     pugi::xml_node d = k.next_sibling();
     if (std::string_view(d.name()) != "dict") continue;
-    SheetFrame f;
-    f.name = k.text().get();
-    float r[4], o[2], s[2];
-    const char* rect = dict_value(d, v3 ? "textureRect" : "frame").text().get();
-    const char* off = dict_value(d, v3 ? "spriteOffset" : "offset").text().get();
-    const char* src = dict_value(d, v3 ? "spriteSourceSize" : "sourceSize").text().get();
-    if (!detail::parse_sheet_numbers(rect, r, 4) || !detail::parse_sheet_numbers(off, o, 2) ||
-        !detail::parse_sheet_numbers(src, s, 2) || r[2] < 0 || r[3] < 0 || s[0] < 0 || s[1] < 0) {
-      detail::warnf("sheet", "%s has a bad frame %s", what.c_str(), f.name.c_str());
+    if (!detail::add_sheet_frame(
+            {k.text().get(), dict_value(d, keys.rect).text().get(), dict_value(d, keys.offset).text().get(),
+             dict_value(d, keys.source_size).text().get(), value_true(dict_value(d, keys.rotated))},
+            what, out))
       return false;
-    }
-    f.rect = {r[0], r[1], r[2], r[3]};
-    f.offset = {o[0], o[1]};
-    f.original_size = {s[0], s[1]};
-    f.rotated = value_true(dict_value(d, v3 ? "textureRotated" : "rotated"));
-    out.frames.push_back(std::move(f));
   }
   return true;
 }
