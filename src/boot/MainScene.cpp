@@ -173,13 +173,23 @@ bool MainScene::onBack() {
   return false;
 }
 
+bool MainScene::back() {
+  if (onBack()) return true;
+  ex::world_::WorldView* view = ex::world_::WorldView::ins;
+  auto* ctrl = view ? dynamic_cast<ex::world_::WorldCtrl*>(view->get_ctrl()) : nullptr;
+  return ctrl && ctrl->onKeyDown(ex::world_::WorldCtrl::Key::Escape);  // the in-game menu
+}
+
 void MainScene::onKey(engine::Key key) {
-  if (key == engine::Key::escape && onBack()) return;
+  if (key == engine::Key::escape) {
+    back();
+    return;
+  }
   // Other keys go to the cue controls of the open table game, and only while no dialog lies over it.
   ex::world_::WorldView* view = ex::world_::WorldView::ins;
   auto* ctrl = view ? dynamic_cast<ex::world_::WorldCtrl*>(view->get_ctrl()) : nullptr;
   if (!ctrl) return;
-  if (key != engine::Key::escape && game::Game::hud && game::Game::hud->topDialog()) return;
+  if (game::Game::hud && game::Game::hud->topDialog()) return;
   using K = ex::world_::WorldCtrl::Key;
   switch (key) {
     case engine::Key::left:
@@ -193,9 +203,6 @@ void MainScene::onKey(engine::Key key) {
       break;
     case engine::Key::down:
       ctrl->onKeyDown(K::Down);
-      break;
-    case engine::Key::escape:
-      ctrl->onKeyDown(K::Escape);  // the in-game menu
       break;
     // The cue tip: W and S up and down the ball, A and D to the sides, X back to the centre.
     case engine::Key::w:
@@ -213,6 +220,7 @@ void MainScene::onKey(engine::Key key) {
     case engine::Key::x:
       ctrl->onKeyDown(K::SpinReset);
       break;
+    case engine::Key::escape:  // taken by back() above
     case engine::Key::other:
       break;
   }

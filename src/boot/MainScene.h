@@ -55,6 +55,10 @@ class MainScene : public AppScene {
     std::vector<std::string> errors;
   };
   static Files readFiles(int p);
+  // The back key (Escape, a browser's or phone's back): the top dialog, else a panel of the open
+  // screen, else the table game's menu. False when nothing took it (the home screen with no
+  // dialog), so the host may let its own back go through.
+  static bool back();
 
  private:
   void preloadStep();

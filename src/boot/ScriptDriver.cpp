@@ -16,9 +16,9 @@
 #include "aal/AGL_Shape.h"
 #include "aal/AGL_Text.h"
 #include "aal/ALB.h"
-#include "boot/ScriptKeys.h"
 #include "alib/Json.h"
 #include "aui/Button.h"
+#include "boot/ScriptKeys.h"
 #include "engine/Application.h"
 #include "ex/world_/WorldScript.h"
 #include "game/Game.h"
@@ -198,6 +198,23 @@ bool ScriptDriver::run(const Command& c) {
     aal::AGL_Node* node = find(c.args[0], false);
     if (!node) return fail(c, "no such node");
     if (!effectivelyVisible(*node)) return fail(c, "the node is hidden");
+    return true;
+  }
+  if (c.name == "expect-on-screen") {
+    aal::AGL_Node* node = find(c.args[0], true);
+    if (!node || !effectivelyVisible(*node)) return fail(c, "no visible node");
+    const aal::AGL_Rect r = windowRect(*node);
+    const engine::Size window = engine::Application::instance().window_size();
+    // Half a pixel for rounding: a control drawn up to the window's edge is still whole.
+    constexpr double SLACK = 0.5;
+    if (r.x < -SLACK || r.y < -SLACK || r.x + r.width > window.width + SLACK ||
+        r.y + r.height > window.height + SLACK) {
+      char where[160];
+      std::snprintf(where, sizeof where, "it lies at %.0f,%.0f %.0fx%.0f, past the %.0fx%.0f window", r.x,
+                    r.y, r.width, r.height, static_cast<double>(window.width),
+                    static_cast<double>(window.height));
+      return fail(c, where);
+    }
     return true;
   }
   if (c.name == "expect-text") {

@@ -32,10 +32,19 @@ struct Syntax {
   const char* name;
   int args;  // arguments required (expect-text: PATH, then at least one word of TEXT)
 };
-constexpr Syntax SYNTAX[] = {{"frames", 1},         {"tap", 1},         {"tap-at", 2},
-                             {"drag", 5},           {"screenshot", 1},  {"dump-tree", 1},
-                             {"expect-visible", 1}, {"expect-text", 2}, {"show", 1},
-                             {"resize", 2},         {"key", 1},         {"measure", 2}};
+constexpr Syntax SYNTAX[] = {{"frames", 1},
+                             {"tap", 1},
+                             {"tap-at", 2},
+                             {"drag", 5},
+                             {"screenshot", 1},
+                             {"dump-tree", 1},
+                             {"expect-visible", 1},
+                             {"expect-text", 2},
+                             {"show", 1},
+                             {"resize", 2},
+                             {"key", 1},
+                             {"measure", 2},
+                             {"expect-on-screen", 1}};
 
 std::vector<std::string> words(const std::string& s) {
   std::istringstream in(s);

@@ -21,6 +21,7 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
+#include "engine/TextureCache.h"
 
 namespace engine::test {
 namespace {
@@ -703,6 +704,89 @@ TEST_F(Render, PicturesHiddenByOpaqueOnesAreLeftOutUnseen) {
                                  << " not " << int(want.r) << "," << int(want.g) << "," << int(want.b);
       }
   }
+}
+
+// A browser may take the graphics context from a page and give back a fresh one: the device is
+// made anew, and the same frame comes out, from every kind of picture: a file's texture (which
+// freed its pixels after the upload and reads the file again), a picture made in memory under a
+// key, a long label's own picture, the glyph atlas and a model's mesh and texture.
+TEST_F(Render3D, AFrameDrawsAgainOnAGraphicsDeviceMadeAnew) {
+  open(160, 96);
+  if (IsSkipped()) return;
+  scene->add_child(Camera::create(CameraFlag::user1));
+  auto light = DirectionalLight::create({0, 0, -1}, {1, 1, 1, 1});
+  light->set_light_mask(camera_bit(CameraFlag::user1));
+  scene->add_child(light);
+
+  Image checker = solid_image(8, 8, {255, 0, 0, 255});
+  for (int y = 0; y < 8; ++y)
+    for (int x = (y % 2); x < 8; x += 2) checker.rgba[(y * 8 + x) * 4 + 2] = 255;
+  const auto png =
+      std::filesystem::temp_directory_path() / ("felt_restore_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(save_png(checker, png.string()));
+  auto file_texture = TextureCache::instance().load_texture(png.string());
+  ASSERT_TRUE(file_texture);
+  file_texture->set_smooth(false);
+  auto from_file = Sprite::create_with_texture(file_texture);
+  from_file->set_anchor({0, 0});
+  from_file->set_scale(4);
+  from_file->set_position(4, 4);
+  scene->add_child(from_file);
+
+  auto kept = TextureCache::instance().add_image("web:preview", solid_image(16, 16, {0, 200, 255, 255}));
+  auto in_memory = Sprite::create_with_texture(kept);
+  in_memory->set_anchor({0, 0});
+  in_memory->set_position(40, 4);
+  scene->add_child(in_memory);
+
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "felt news ";
+  auto long_label = Label::create(text, "", 12);
+  long_label->set_bounds(100, 40);
+  long_label->set_overflow(Overflow::shrink);
+  long_label->set_position(4, 50);
+  scene->add_child(long_label);
+  auto short_label = Label::create("back", "", 14);
+  short_label->set_position(60, 20);
+  scene->add_child(short_label);
+
+  auto m = Model3D::create(obj);
+  ASSERT_TRUE(m);
+  m->set_texture(file_texture);
+  m->set_scale(18);
+  m->set_position(130, 48);
+  m->set_camera_mask(camera_bit(CameraFlag::user1));
+  scene->add_child(m);
+
+  Application& app = Application::instance();
+  const Image before = frame();
+  keep(before, "restore_before");
+  ASSERT_TRUE(long_label->draws_from_own_texture());
+
+  app.lose_graphics();
+  EXPECT_TRUE(app.graphics_lost());
+  EXPECT_TRUE(frame().empty()) << "a frame was drawn on a lost context";
+  app.step();  // the game goes on meanwhile
+
+  ASSERT_TRUE(app.recreate_graphics());
+  EXPECT_FALSE(app.graphics_lost());
+  const Image after = frame();
+  keep(after, "restore_after");
+  ASSERT_EQ(after.width, before.width);
+  ASSERT_EQ(after.height, before.height);
+  int differ = 0, lit = 0;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x) {
+      const Rgba a = pixel_at(before, x, y), b = pixel_at(after, x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++differ;
+      if (!is_black(a)) ++lit;
+    }
+  EXPECT_GT(lit, 2000) << "the scene drew almost nothing to compare";
+  EXPECT_EQ(differ, 0) << "pixels that differ after the device was made anew";
+  scene->remove_all_children();
+  TextureCache::instance().unload_texture("web:preview");
+  TextureCache::instance().unload_texture(png.string());
+  std::filesystem::remove(png);
 }
 
 TEST_F(Render, SpritesOfOneTextureGoOutInOneDrawCall) {

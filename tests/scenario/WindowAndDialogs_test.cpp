@@ -84,6 +84,27 @@ TEST_F(WindowAndDialogs, ResizesKeepTheOpenScreenAndItsDialogs) {
   EXPECT_NEAR(background["x"].get<double>(), (1080 - background["width"].get<double>()) / 2, 1);
 }
 
+// Every control of the table stays whole in the window, whatever its shape: a phone held sideways
+// is wider than the design, so the controls at the design's lower edge are the first to be cut.
+TEST_F(WindowAndDialogs, TheTableControlsStayWholeInEveryWindowShape) {
+  constexpr const char* WINDOWS[] = {"2400 1080", "1280 720", "1000 800", "1280 1024", "1080 2160"};
+  constexpr const char* CONTROLS[] = {"_buttonMenu", "_buttonHelp", "_cuePower",     "_cueCurve",
+                                      "_cueCurve0",  "_cueLineX",   "_cueRotationX", "_cueSpin"};
+  std::string script =
+      "tap _computerMode\n"
+      "frames 20\n"
+      "tap _close\n"
+      "frames 3\n"
+      "tap _easy\n"
+      "frames 30\n";
+  for (const char* window : WINDOWS) {
+    script += std::string("resize ") + window + "\nframes 2\n";
+    for (const char* control : CONTROLS) script += std::string("expect-on-screen ") + control + "\n";
+  }
+  std::string out;
+  EXPECT_EQ(play(script, &out), 0) << out;
+}
+
 // Escape closes the dialog on top, then the next one, and only then opens the menu; on the
 // launch panel with nothing over it, it leads home.
 TEST_F(WindowAndDialogs, EscapeClosesTheTopDialogFirst) {
@@ -152,7 +173,8 @@ TEST_F(WindowAndDialogs, BadResizeAndKeyLinesAreNamed) {
       {"resize 0 600", "resize: the size must be at least 1 x 1"},
       {"resize wide 600", "resize: 'wide' is not a number"},
       {"resize 800", "resize needs 2 argument(s)"},
-      {"key Space", "key: 'Space' is not one of Escape, Left, Right, Up, Down, W, A, S, D, X, F11, Alt+Enter"},
+      {"key Space",
+       "key: 'Space' is not one of Escape, Left, Right, Up, Down, W, A, S, D, X, F11, Alt+Enter"},
   };
   for (const Case& c : cases) {
     std::string out;

@@ -2,12 +2,15 @@
 // browser_test.js SITE_DIR SHOT_DIR: plays Felt in Debian's chromium with a phone's and a
 // tablet's touch screen emulated. For each: load the page and wait for the home screen, pick a
 // language, tap into a computer match, drag to turn the cue, pull and release the power bar,
-// see the balls move, reload and find the profile kept. Any console error or page error fails
-// the run. Screenshots of every stage go to SHOT_DIR.
+// see the balls move, reload and find the profile kept. The downloads meet a web service that
+// answers 404, floods, hangs or names addresses of other schemes. Any console error or page
+// error fails the run. Screenshots of every stage go to SHOT_DIR.
 "use strict";
 const path = require("path");
 const fs = require("fs");
 const { launchChromium, serveSite } = require("./browser");
+const { startFaultServer } = require("./fault_server");
+const { decodePng } = require("./png");
 
 const DEVICES = [
   { name: "phone", viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625 },
@@ -25,13 +28,26 @@ function check(ok, what) {
   if (!ok) throw new Error(what);
 }
 
+// A page whose main thread is stuck never answers an evaluate; the run fails instead of waiting
+// for ever.
+const ANSWER_MS = 20000;
+const GROUP_MS = 240000;
+
+function within(ms, what, promise) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(what + " did not answer within " + ms + " ms")), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 async function probe(page, question) {
-  return page.evaluate((q) => {
+  return within(ANSWER_MS, "the page (asked '" + question + "')", page.evaluate((q) => {
     const p = Module.ccall("felt_page_probe", "number", ["string"], [q]);
     const text = Module.UTF8ToString(p);
     Module._free(p);
     return JSON.parse(text);
-  }, question);
+  }, question));
 }
 
 async function waitFor(page, what, test, timeoutMs = 20000) {
@@ -309,12 +325,351 @@ async function storageAndFonts(browser, url) {
   }
 }
 
+// The game's downloads against a web service that misbehaves (tests/web/fault_server.js stands in
+// front of the site, so "$webHost" names it as it names the real content). Each case opens the
+// challenge list, whose level table is capped at 1 MiB and 10 s: a failure shows the toast, keeps
+// nothing (the next opening asks again) and never stops the frames.
+const LEVELS = "/content/levels/ch_levels.csv";
+const NEWS = "/content/news.json";
+const LEVEL_TABLE_CAP = 1024 * 1024;
+const LEVEL_TABLE_TIMEOUT_MS = 10000;
+
+async function downloadFaults(browser, siteUrl) {
+  const device = DEVICES[0];
+  const faults = await startFaultServer(siteUrl);
+  const context = await browser.newContext({
+    viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor, hasTouch: true, isMobile: true, locale: "en-US",
+  });
+  const page = await context.newPage();
+  const problems = [];
+  const lines = [];
+  const requested = [];
+  page.on("console", (m) => {
+    lines.push(m.text());
+    // The browser itself reports every answer it saw fail; those of the faults set are expected.
+    const from = m.location() && m.location().url ? new URL(m.location().url, faults.url).pathname : "";
+    const expected = /^Failed to load resource/.test(m.text()) && faults.has(from);
+    if (m.type() === "error" && !expected) problems.push("console error: " + m.text() + " (" + from + ")");
+  });
+  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  page.on("request", (r) => requested.push(r.url()));
+  const finger = new Finger(await context.newCDPSession(page), page);
+  const frames = async () => (await probe(page, "frames")).frames;
+  const toast = () => probe(page, "toast");
+
+  // A fresh page on the home screen, its help (shown once per profile) out of the way.
+  const home = async () => {
+    await page.goto(faults.url);
+    await visibleNode(page, "_challengeMode", 30000);
+  };
+  const openList = async () => {
+    await finger.tap(await visibleNode(page, "_challengeMode"));
+    await waitFor(page, "the challenge list", async () => (await probe(page, "challenge")).open, 10000);
+  };
+  // The list failed as a player sees it: the toast, no levels, the game still running.
+  const failedList = async (what, timeoutMs = 10000) => {
+    const t = await waitFor(page, "the toast after " + what, async () => {
+      const t = await toast();
+      return t.shown ? t : null;
+    }, timeoutMs);
+    const list = await probe(page, "challenge");
+    check(list.open && list.rows === 0 && !list.downloading, what + ": the list is " + JSON.stringify(list));
+    const before = await frames();
+    await page.waitForTimeout(300);
+    check((await frames()) > before, what + ": the frames stopped");
+    return t;
+  };
+  const closeLog = (path) => faults.requests(path).map((r) => ({ sent: r.sent, finished: r.finished, open: r.closedAt === null }));
+
+  try {
+    // A 404 for the news and for the level table: no news button, the toast, nothing kept.
+    faults.set(NEWS, { kind: "status", status: 404 });
+    faults.set(LEVELS, { kind: "status", status: 404 });
+    await home();
+    await page.waitForTimeout(1000);
+    check(faults.requests(NEWS).length === 1, "the news was not asked for");
+    const news = await probe(page, "node _checkout");
+    check(!(news.found && news.visible), "a 404 for the news shows the news button");
+    await openList();
+    await failedList("a 404");
+    await page.screenshot({ path: path.join(shotDir, "phone-8-level-table-404.png") });
+    // Nothing was kept: back on the home screen and in again, the list asks anew and, with the
+    // service mended, shows its levels.
+    faults.clear();
+    await finger.tap(await visibleNode(page, "_exit"));
+    await openList();
+    await waitFor(page, "the levels", async () => (await probe(page, "challenge")).rows > 0, 10000);
+    check(faults.requests(LEVELS).length === 2, "the level table was asked for " + faults.requests(LEVELS).length +
+          " times, not twice");
+
+    // Answers over the cap, with a length the client can see at once and chunked without one:
+    // refused, and the transfer abandoned rather than read to its end.
+    for (const length of [true, false]) {
+      const what = "a level table of 4 MiB " + (length ? "with its length" : "sent chunked");
+      faults.set(LEVELS, { kind: "flood", bytes: 4 * LEVEL_TABLE_CAP, length });
+      const asked = faults.requests(LEVELS).length;
+      await home();
+      await openList();
+      await failedList(what);
+      const seen = faults.requests(LEVELS).slice(asked);
+      check(seen.length === 1 && !seen[0].finished, what + ": the answer was read to its end " + JSON.stringify(closeLog(LEVELS)));
+      await waitFor(page, what + ": the connection to close", async () => faults.requests(LEVELS)[asked].closedAt !== null, 5000);
+    }
+
+    // A service that sends its headers and then nothing: the request ends at its timeout, the
+    // frames go on meanwhile, and the player is told.
+    faults.set(LEVELS, { kind: "hang" });
+    await home();
+    const asked = faults.requests(LEVELS).length;
+    await openList();
+    const hung = await waitFor(page, "the hanging request", async () => faults.requests(LEVELS)[asked], 5000);
+    const framesBefore = await frames();
+    await page.waitForTimeout(3000);
+    const list = await probe(page, "challenge");
+    check(list.downloading && !(await toast()).shown, "the list gave up on a hanging server within 3 s");
+    const framesDuring = (await frames()) - framesBefore;
+    check(framesDuring >= 50, "only " + framesDuring + " frames in 3 s of a hanging download");
+    await page.screenshot({ path: path.join(shotDir, "phone-9-level-table-waiting.png") });
+    await failedList("a hanging server", LEVEL_TABLE_TIMEOUT_MS + 5000);
+    const ended = hung.closedAt === null ? Date.now() : hung.closedAt;
+    const waited = ended - hung.at;
+    check(waited >= LEVEL_TABLE_TIMEOUT_MS - 500 && waited <= LEVEL_TABLE_TIMEOUT_MS + 3000,
+          "the hanging request ended after " + waited + " ms, not at its timeout of " + LEVEL_TABLE_TIMEOUT_MS + " ms");
+    await waitFor(page, "the hanging connection to close", async () => hung.closedAt !== null, 5000);
+
+    // Preview addresses from the downloaded table may only be http or https: the others are
+    // refused without a request, the good one still downloads, and every level is listed.
+    const BAD = ["file:///res/conf/game.json", "ftp://127.0.0.1/1.png", "javascript:alert(1)//x.png",
+                 "data:image/png;base64,iVBORw0KGgo=", "blob:" + faults.url + "x.png", "//127.0.0.1/1.png"];
+    const rows = ["$webHost/levels/1.png", ...BAD].map((url, i) =>
+      (i + 1) + ",1,Level " + (i + 1) + ',"' + url + '","1,1090,337,0,24,1,1500,700,1,24",1');
+    faults.set(LEVELS, {
+      kind: "body", type: "text/csv; charset=utf-8",
+      body: "id:int,version:int,name:string,imageUrl:string,itemPoints:array,maxShots:int\n" + rows.join("\n") + "\n",
+    });
+    requested.length = 0;
+    await home();
+    await openList();
+    await waitFor(page, "the one good preview", async () => (await probe(page, "challenge")).pictures >= 1, 15000);
+    const shown = await probe(page, "challenge");
+    check(shown.rows === rows.length && shown.pictures === 1,
+          "with one good preview among bad addresses the list shows " + JSON.stringify(shown));
+    // The previews of the page on show are asked for one after another.
+    const refusals = () => lines.filter((l) => /refused address/.test(l));
+    const onPage = Math.min(BAD.length, shown.items - 1);
+    await waitFor(page, "the refusals", async () => refusals().length >= onPage, 10000).catch(() => {});
+    check(refusals().length >= onPage, onPage + " refusals expected: " + refusals().join(" | "));
+    const strays = requested.filter((u) => !/^https?:/i.test(u) || /ftp|game\.json|alert/.test(u));
+    check(strays.length === 0, "requests for refused addresses: " + strays.join(", "));
+    await page.screenshot({ path: path.join(shotDir, "phone-10-bad-previews.png") });
+
+    check(problems.length === 0, problems.join("\n"));
+    console.log("ok   downloads: a 404, answers over the cap, a server hanging past the timeout (" + waited +
+                " ms) and addresses of other schemes all fail cleanly while the game runs on");
+    ++passed;
+  } catch (e) {
+    await page.screenshot({ path: path.join(shotDir, "downloads-failed.png") }).catch(() => {});
+    console.log("FAIL downloads: " + e.message + (problems.length ? "\n  " + problems.join("\n  ") : ""));
+    if (process.env.FELT_BROWSER_VERBOSE) console.log(lines.join("\n"));
+    ++failed;
+  } finally {
+    await context.close();
+    faults.close();
+  }
+}
+
+// The browser's back is the game's back key: over a dialog it closes the dialog, in a match with
+// none it opens the menu, and the game's history entry is put back each time. On the home screen
+// with nothing open the game has no use for it, and the next back leaves the page.
+async function backButton(browser, url) {
+  const device = DEVICES[1];
+  const context = await browser.newContext({
+    viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor, hasTouch: true, isMobile: true, locale: "en-US",
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("console", (m) => { if (m.type() === "error") problems.push("console error: " + m.text()); });
+  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  const finger = new Finger(await context.newCDPSession(page), page);
+  const shows = async (name) => {
+    const n = await probe(page, "node " + name);
+    return n.found && n.visible;
+  };
+  const back = async (what) => {
+    const before = page.url();
+    await page.goBack({ waitUntil: "commit" });
+    await page.waitForTimeout(500);
+    check(page.url() === before, what + ": the back left the page for " + page.url());
+  };
+  const ours = () => page.evaluate(() => !!(history.state && history.state.felt === "back"));
+  try {
+    await page.goto("about:blank");
+    await page.goto(url);
+    await visibleNode(page, "_computerMode", 30000);
+    await finger.tap(await visibleNode(page, "_computerMode"));
+    // A first game shows its help over the launch panel: back closes the help only.
+    await visibleNode(page, "_close", 10000);
+    check(await ours(), "no history entry of the game's after the first touch");
+    await back("over the help");
+    await waitFor(page, "the help to close", async () => !(await shows("_close")), 5000);
+    check(await shows("_easy"), "the back over the help closed the launch panel too");
+    check(await ours(), "the game's history entry was not put back after closing the help");
+    await finger.tap(await visibleNode(page, "_easy"));
+    await visibleNode(page, "_cuePower", 20000);
+    await page.waitForTimeout(500);
+    // In the match with no dialog up: the menu opens; back again closes it, the match goes on.
+    check(!(await shows("_exit")), "a menu is up before the back");
+    await back("in the match");
+    await visibleNode(page, "_exit", 5000);
+    await page.screenshot({ path: path.join(shotDir, "tablet-8-back-menu.png") });
+    await back("over the menu");
+    await waitFor(page, "the menu to close", async () => !(await shows("_exit")), 5000);
+    check(await shows("_cuePower"), "the match is gone after closing its menu");
+    check(await ours(), "the game's history entry was not put back after the menu");
+    // Out to the home screen through the menu, then back with nothing open: the game has no use
+    // for it, and the next back is the browser's.
+    await back("in the match again");
+    await finger.tap(await visibleNode(page, "_exit", 5000));
+    await visibleNode(page, "_computerMode", 10000);
+    await page.waitForTimeout(300);
+    await back("on the home screen");
+    check(await shows("_computerMode") && !(await ours()), "the back on the home screen did something");
+    await page.goBack({ waitUntil: "commit" });
+    await waitFor(page, "the page before", async () => page.url() === "about:blank", 5000);
+    check(problems.length === 0, problems.join("\n"));
+    console.log("ok   back: over a dialog it closes the dialog, in a match the menu opens and closes, on the home screen the browser goes back");
+    ++passed;
+  } catch (e) {
+    await page.screenshot({ path: path.join(shotDir, "back-failed.png") }).catch(() => {});
+    console.log("FAIL back: " + e.message + (problems.length ? "\n  " + problems.join("\n  ") : ""));
+    ++failed;
+  } finally {
+    await context.close();
+  }
+}
+
+// How alike two screenshots are: the share of pixels within a small distance, and the share of
+// the second that is not near black.
+function likeness(a, b) {
+  const pa = decodePng(a), pb = decodePng(b);
+  if (pa.width !== pb.width || pa.height !== pb.height) return { same: 0, lit: 0 };
+  const da = pa.rgba, db = pb.rgba;
+  let same = 0, lit = 0;
+  for (let i = 0; i < da.length; i += 4) {
+    if (Math.abs(da[i] - db[i]) + Math.abs(da[i + 1] - db[i + 1]) + Math.abs(da[i + 2] - db[i + 2]) <= 24) ++same;
+    if (db[i] + db[i + 1] + db[i + 2] > 60) ++lit;
+  }
+  const n = pa.width * pa.height;
+  return { same: same / n, lit: lit / n };
+}
+
+// The browser takes the graphics mid-match and gives them back (WEBGL_lose_context does what a
+// GPU reset does): the match goes on meanwhile, and the table draws again as it was. When they do
+// not come back the page offers a reload, and withdraws the offer when they return late.
+async function contextLoss(browser, url) {
+  const device = DEVICES[0];
+  const context = await browser.newContext({
+    viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor, hasTouch: true, isMobile: true, locale: "en-US",
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("console", (m) => { if (m.type() === "error") problems.push("console error: " + m.text()); });
+  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  const finger = new Finger(await context.newCDPSession(page), page);
+  const lost = async () => (await probe(page, "window")).graphicsLost;
+  const frames = async () => (await probe(page, "frames")).frames;
+  const loseContext = () => within(ANSWER_MS, "losing the context", page.evaluate(() => {
+    window.feltTestLose = Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+    window.feltTestLose.loseContext();
+  }));
+  const restoreContext = () => within(ANSWER_MS, "restoring the context",
+                                      page.evaluate(() => window.feltTestLose.restoreContext()));
+  const trace = (what) => { if (process.env.FELT_BROWSER_TRACE) console.log("  graphics: " + what + " " + new Date().toISOString()); };
+  page.on("console", (m) => { if (process.env.FELT_BROWSER_TRACE) console.log("  console: " + m.text()); });
+  try {
+    await page.goto(url);
+    await finger.tap(await visibleNode(page, "_computerMode", 30000));
+    await page.waitForTimeout(600);
+    const help = await probe(page, "node _close");
+    if (help.found && help.visible) await finger.tap(help);
+    await finger.tap(await visibleNode(page, "_easy"));
+    await visibleNode(page, "_cuePower", 20000);
+    const table = await visibleNode(page, "_body");
+    await waitFor(page, "the rack", async () => (await probe(page, "balls")).length >= 16);
+    await page.waitForTimeout(1500);
+    const clip = { x: table.x, y: table.y, width: table.width, height: table.height };
+    const before = await page.screenshot({ clip });
+    const cue = (await probe(page, "node _cue")).rotation;
+
+    trace("lose");
+    await loseContext();
+    await waitFor(page, "the game to hear of the loss", lost, 5000);
+    trace("lost");
+    const framesLost = await frames();
+    await page.waitForTimeout(700);
+    check((await frames()) - framesLost >= 10, "the frames stopped while the graphics were gone");
+    trace("restore");
+    await restoreContext();
+    await waitFor(page, "the graphics back", async () => !(await lost()), 5000);
+    trace("restored");
+    await page.waitForTimeout(700);
+    const after = await page.screenshot({ clip });
+    trace("screenshot");
+    fs.writeFileSync(path.join(shotDir, "phone-11-table-after-restore.png"), after);
+    const like = likeness(before, after);
+    check(like.lit > 0.5 && like.same > 0.97, "the table after the restore is not the table before it: " +
+          Math.round(like.same * 1000) / 10 + "% alike, " + Math.round(like.lit * 1000) / 10 + "% lit");
+    check((await probe(page, "node _cue")).rotation === cue && (await probe(page, "node _cuePower")).visible,
+          "the match did not go on where it was");
+    check(!(await page.isVisible("#failed")), "a reload was offered though the graphics came back");
+
+    // Not given back: after a while the page offers the reload; when they come back late after
+    // all, the offer goes and the table draws again.
+    await loseContext();
+    await waitFor(page, "the reload offer", async () => page.isVisible("#failed"), 12000);
+    check(/reload/i.test(await page.textContent("#failed-text")), "the offer does not say to reload");
+    await page.screenshot({ path: path.join(shotDir, "phone-12-graphics-gone.png") });
+    await restoreContext();
+    await waitFor(page, "the offer to go", async () => !(await page.isVisible("#failed")), 5000);
+    await waitFor(page, "the graphics back", async () => !(await lost()), 5000);
+    await page.waitForTimeout(700);
+    const late = likeness(before, await page.screenshot({ clip }));
+    check(late.lit > 0.5 && late.same > 0.97, "after a late restore the table is " + Math.round(late.same * 1000) / 10 + "% alike");
+
+    check(problems.length === 0, problems.join("\n"));
+    console.log("ok   graphics: lost and given back mid-match, the table draws again (" + Math.round(like.same * 1000) / 10 +
+                "% alike); not given back, a reload is offered and withdrawn when they return");
+    ++passed;
+  } catch (e) {
+    await page.screenshot({ path: path.join(shotDir, "graphics-failed.png") }).catch(() => {});
+    console.log("FAIL graphics: " + e.message + (problems.length ? "\n  " + problems.join("\n  ") : ""));
+    ++failed;
+  } finally {
+    await context.close();
+  }
+}
+
 (async () => {
   const server = await serveSite(siteDir);
   const browser = await launchChromium();
   try {
-    for (const device of DEVICES) await playOn(browser, server.url, device);
-    await storageAndFonts(browser, server.url);
+    // FELT_BROWSER_TESTS=downloads,... runs only those groups (while working on one).
+    const only = (process.env.FELT_BROWSER_TESTS || "").split(",").filter(Boolean);
+    // A group that hangs (a browser stuck under load) fails by its deadline; the rest still run.
+    const group = async (name, run) => {
+      if (only.length && !only.includes(name)) return;
+      try {
+        await within(GROUP_MS, "the " + name + " group", run());
+      } catch (e) {
+        console.log("FAIL " + name + ": " + e.message);
+        ++failed;
+      }
+    };
+    await group("play", async () => { for (const device of DEVICES) await playOn(browser, server.url, device); });
+    await group("storage", () => storageAndFonts(browser, server.url));
+    await group("downloads", () => downloadFaults(browser, server.url));
+    await group("back", () => backButton(browser, server.url));
+    await group("graphics", () => contextLoss(browser, server.url));
   } finally {
     await browser.close();
     server.close();

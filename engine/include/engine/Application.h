@@ -138,6 +138,14 @@ class Application {
   // Each frame waits until its drawing is done before the loop goes on, so that timing a frame
   // counts its drawing too (for measurements; off by default).
   void set_finish_frames(bool on);
+  // The platform's graphics context is gone (a browser may take it from a page): no frame is
+  // drawn until recreate_graphics() succeeds; the loop, the game and its sounds go on.
+  void lose_graphics();
+  // The context is back and current: the graphics device is made anew on it, and every texture
+  // and mesh uploads again on its next draw (textures that freed their pixels load them again
+  // from their source). False when no device could be made; frames then stay undrawn.
+  bool recreate_graphics();
+  bool graphics_lost() const;
   // Statistics of the last drawn frame.
   const FrameStats& frame_stats() const;
 

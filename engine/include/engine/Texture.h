@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ class Texture {
   // picture hides there.
   const Rect& opaque_region() const { return opaque_region_; }
 
+  // Where the pixels can be had again once they went to a device: a device that is made anew
+  // (a browser gives back a lost graphics context) needs them once more. A texture with a source
+  // frees its pixels after the upload; one with a key but none keeps them; an anonymous one
+  // frees them, and its owner makes it again (see device_generation()).
+  using Source = std::function<Image()>;
+  void set_source(Source source) { source_ = std::move(source); }
+
   // Engine internals: the backend handle, uploading the pixels when needed, and partial updates
   // for textures the engine writes itself (glyph atlases).
   uint32_t device_handle();
@@ -47,6 +55,7 @@ class Texture {
   int height_ = 0;
   std::string key_;
   std::vector<uint8_t> pixels_;  // kept until uploaded
+  Source source_;
   uint32_t handle_ = 0;
   uint64_t device_generation_ = 0;
   bool smooth_ = true;

@@ -9,6 +9,7 @@
 #include "core/ResourceFiles.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "engine/io/Log.h"
 #include "render/Device.h"
 #include "render/Renderer.h"
 
@@ -293,6 +294,7 @@ void Application::dispatch_key(Key key, bool repeat) {
 void Application::render() {
   Impl& m = *impl_;
   if (m.win_w <= 0 || m.win_h <= 0 || m.pix_w <= 0 || m.pix_h <= 0) return;  // minimised
+  if (m.graphics_lost) return;
   m.renderer.render(m.scene.get(), *m.device, static_cast<float>(m.win_w), static_cast<float>(m.win_h),
                     m.pix_w, m.pix_h, m.config.clear_color);
   m.device->end_frame();
@@ -302,7 +304,8 @@ void Application::render() {
 Image Application::capture_frame() {
   Impl& m = *impl_;
   Image img;
-  if (m.headless || m.win_w <= 0 || m.win_h <= 0 || m.pix_w <= 0 || m.pix_h <= 0) return img;
+  if (m.headless || m.graphics_lost || m.win_w <= 0 || m.win_h <= 0 || m.pix_w <= 0 || m.pix_h <= 0)
+    return img;
   m.renderer.render(m.scene.get(), *m.device, static_cast<float>(m.win_w), static_cast<float>(m.win_h),
                     m.pix_w, m.pix_h, m.config.clear_color);
   if (!m.device->read_pixels(img)) img = {};
@@ -317,6 +320,39 @@ bool Application::save_frame_png(const std::string& path) {
     return false;
   }
   return save_png(img, path);
+}
+
+void Application::lose_graphics() {
+  Impl& m = *impl_;
+  if (m.headless || m.graphics_lost) return;
+  m.graphics_lost = true;
+  detail::warnf("app", "the graphics context was lost; drawing stops until it comes back");
+}
+
+bool Application::recreate_graphics() {
+  Impl& m = *impl_;
+  if (m.headless) return false;
+  // Nothing of the old device lives in the context that came back: it is dropped without
+  // deleting anything, and the new one is a new generation, so every texture and mesh sees
+  // that its handle went stale.
+  if (m.device) m.device->abandon();
+  detail::set_current_device(nullptr);
+  m.device = detail::create_gl_device(m.config.multisample, m.config.multisample_in_software);
+  if (!m.device) {
+    detail::warnf("app", "no graphics device on the context that came back; nothing is drawn");
+    m.device = detail::create_null_device();
+    detail::set_current_device(m.device.get());
+    m.graphics_lost = true;
+    return false;
+  }
+  detail::set_current_device(m.device.get());
+  m.graphics_lost = false;
+  log_info("app", "the graphics device was made anew");
+  return true;
+}
+
+bool Application::graphics_lost() const {
+  return impl_->graphics_lost;
 }
 
 void Application::set_finish_frames(bool on) {

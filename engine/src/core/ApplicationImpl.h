@@ -57,6 +57,7 @@ struct Application::Impl {
   int pix_w = 0, pix_h = 0;  // drawable
   bool fullscreen = false;
   bool finish_frames = false;
+  bool graphics_lost = false;  // the context is gone: nothing is drawn
 
   std::shared_ptr<Node> scene;
   double frame_interval = 1.0 / 50;

@@ -19,7 +19,13 @@ std::shared_ptr<Texture> TextureCache::load_texture(const std::string& path) {
   }
   Image img = decode_image(bytes, path);
   if (img.empty()) return nullptr;
-  return add_image(path, std::move(img));
+  auto tex = add_image(path, std::move(img));
+  // The file is the source: after the upload the pixels go, and a new device reads it again.
+  tex->set_source([path] {
+    std::vector<uint8_t> again;
+    return detail::read_resource_bytes(path, again) ? decode_image(again, path) : Image{};
+  });
+  return tex;
 }
 
 std::shared_ptr<Texture> TextureCache::load_texture_from_memory(const std::string& key,

@@ -124,6 +124,7 @@ struct Label::Layout {
   std::shared_ptr<Texture> texture;
   float drawn_px = 0;
   bool drawn_valid = false;
+  uint64_t drawn_generation = 0;  // the device the own picture went to; a new one needs it again
 };
 
 Label::Label() = default;
@@ -468,9 +469,11 @@ constexpr int kMaxOwnTextureSide = 4096;
 void Label::prepare_draw(float px) const {
   if (dirty_) relayout();
   Layout& L = *layout_;
-  if (L.drawn_px == px && L.drawn_valid) return;
+  const bool same_device = !L.texture || L.drawn_generation == detail::device_generation();
+  if (L.drawn_px == px && L.drawn_valid && same_device) return;
   L.drawn_px = px;
   L.drawn_valid = true;
+  L.drawn_generation = detail::device_generation();
   L.runs.clear();
   L.quads.clear();
   L.texture.reset();

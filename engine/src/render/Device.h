@@ -98,6 +98,9 @@ class Device {
   // Waits until the frame's drawing is done (a software rasteriser may otherwise draw it later).
   virtual void finish() {}
   virtual void end_frame() = 0;
+  // The context went away with every object in it (a browser took it from the page): forget the
+  // handles, so that destroying the device deletes nothing in the context that comes back.
+  virtual void abandon() {}
 
   int draw_calls() const { return draw_calls_; }
   void reset_draw_calls() { draw_calls_ = 0; }

@@ -11,11 +11,13 @@
 
 #include "aal/AHB.h"
 #include "alib/Console.h"
+#include "boot/MainScene.h"
 #include "boot/RunGame.h"
 #include "engine/Application.h"
 #include "host/Locale.h"
 #include "host/ResolutionClass.h"
 #include "host/WebHost.h"
+#include "web/PageProbe.h"
 
 // clang-format off
 EM_JS(char*, felt_page_start_info, (), {
@@ -40,6 +42,12 @@ EM_JS(void, felt_page_on_leave, (), {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void felt_page_leaving() {
   NativeBridgeOnAppExit();
+}
+
+// The browser's back, as the desktop's Escape: 1 when the game took it (closed a dialog, opened the
+// table game's menu), 0 when the page's back should go through.
+extern "C" EMSCRIPTEN_KEEPALIVE int felt_page_back() {
+  return boot::MainScene::back() ? 1 : 0;
 }
 
 int main() {
@@ -73,7 +81,10 @@ int main() {
 
   boot::Options options;
   options.res_dir = "/res";
-  options.on_window = [web](int, int height) { web->set_drawable_height(height); };
+  options.on_window = [web](int, int height) {
+    web->set_drawable_height(height);
+    host::page::count_frames();
+  };
   felt_page_on_leave();
   return boot::run_game(options, web);
 }

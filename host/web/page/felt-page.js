@@ -63,12 +63,66 @@
     }).finally(function () { Module.removeRunDependency("cjk-fonts"); });
   }
 
-  // A phone may take the graphics away from a page in the background; the game's pictures are
-  // gone with them. The profile is saved as the page goes, so a reload continues cleanly.
-  document.getElementById("canvas").addEventListener("webglcontextlost", function (e) {
-    e.preventDefault();
+  // A phone may take the graphics away from a page (short of memory, a GPU reset, long in the
+  // background) and give them back later; the game then makes its pictures again and goes on
+  // where it was. Only when they do not come back while the page is on show, or the game cannot
+  // draw on them, is a reload offered (the profile is saved as the page goes, so a reload
+  // continues cleanly).
+  const GRAPHICS_BACK_MS = 6000;
+  let graphicsTimer = 0;
+  let reloadOffered = false;
+  const reload = function () { location.reload(); };
+  function offerReload() {
+    graphicsTimer = 0;
+    reloadOffered = true;
     fail("The browser reset the graphics. Tap to reload.");
-    document.getElementById("failed").addEventListener("click", function () { location.reload(); }, {once: true});
+    document.getElementById("failed").addEventListener("click", reload, {once: true});
+  }
+  function waitForGraphics() {
+    graphicsTimer = setTimeout(function () {
+      // A page in the background gets them back when it is shown again.
+      if (document.hidden) waitForGraphics();
+      else offerReload();
+    }, GRAPHICS_BACK_MS);
+  }
+  const canvas = document.getElementById("canvas");
+  canvas.addEventListener("webglcontextlost", function (e) {
+    e.preventDefault();  // without it the browser never gives the context back
+    console.warn("page: the browser took the graphics; waiting for them to come back");
+    document.getElementById("loading").classList.remove("done");
+    if (!graphicsTimer) waitForGraphics();
+  });
+  canvas.addEventListener("webglcontextrestored", function () {
+    document.getElementById("loading").classList.add("done");
+    clearTimeout(graphicsTimer);
+    graphicsTimer = 0;
+    if (!reloadOffered) return;
+    // Late, but back: the game draws again, and the offer goes (unless the game cannot draw on
+    // them, which offers it anew).
+    reloadOffered = false;
+    const failed = document.getElementById("failed");
+    failed.removeEventListener("click", reload);
+    failed.classList.remove("shown");
+  });
+
+  // The browser's back is the game's back key. One entry of the game's own stays above the
+  // page's; going back from it asks the game (close the top dialog, else open the table game's
+  // menu) and, when the game took it, puts the entry back. When the game had no use for it (the
+  // home screen with nothing open) the entry stays gone, so the next back leaves the page as
+  // players expect. Browsers skip entries pushed without the player's touch, so it is pushed on
+  // one.
+  let backArmed = !!(history.state && history.state.felt === "back");
+  function armBack() {
+    if (backArmed) return;
+    backArmed = true;
+    history.pushState({felt: "back"}, "");
+  }
+  for (const type of ["pointerup", "touchend", "mousedown", "keydown"]) window.addEventListener(type, armBack, true);
+  window.addEventListener("popstate", function () {
+    backArmed = !!(history.state && history.state.felt === "back");
+    if (backArmed) return;  // forward again onto the game's entry
+    const taken = Module.calledRun && typeof Module._felt_page_back === "function" && Module._felt_page_back();
+    if (taken) armBack();
   });
 
   window.Module = {
@@ -80,6 +134,11 @@
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () { document.getElementById("loading").classList.add("done"); },
     onAbort: function (what) { fail("Felt stopped: " + what); },
+    // The graphics came back but the game cannot draw on them.
+    feltGraphicsFailed: function () {
+      clearTimeout(graphicsTimer);
+      offerReload();
+    },
   };
 
   function load(src) {

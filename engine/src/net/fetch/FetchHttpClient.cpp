@@ -26,6 +26,9 @@ namespace {
 
 class FetchHttpClient;
 FetchHttpClient* g_client = nullptr;  // for the browser's picture decoder to report back
+// The fetch being closed: closing one in flight reports it failed from inside the close, which
+// must not close it again.
+emscripten_fetch_t* g_closing = nullptr;
 
 bool is_jpeg(const std::vector<std::uint8_t>& b) {
   return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
@@ -77,10 +80,26 @@ EM_JS(void, felt_fetch_decode_picture, (unsigned id, const std::uint8_t* bytes, 
     done(w, h, g.getImageData(0, 0, w, h).data);
   }).catch(function() { done(0, 0, null); });
 });
+// Closing a fetch frees it but leaves its request running, whose later events would write into
+// the freed memory: the request is stopped first and its handlers taken away.
+EM_JS(void, felt_fetch_abort, (unsigned id), {
+  const xhr = Fetch.xhrs[id - 1];
+  if (!xhr) return;
+  xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
+  try { xhr.abort(); } catch (e) {}
+});
 // clang-format on
 
 namespace engine {
 namespace {
+
+void close_fetch(emscripten_fetch_t* f) {
+  if (!f || f == g_closing) return;
+  felt_fetch_abort(f->id);
+  g_closing = f;
+  emscripten_fetch_close(f);
+  g_closing = nullptr;
+}
 
 class FetchHttpClient final : public HttpClient {
  public:
@@ -195,6 +214,7 @@ class FetchHttpClient final : public HttpClient {
   }
 
   static void on_progress(emscripten_fetch_t* f) {
+    if (f == g_closing) return;
     Transfer* t = transfer_of(f);
     if (!t) return;
     const std::uint64_t seen = std::max<std::uint64_t>(f->totalBytes, f->dataOffset + f->numBytes);
@@ -205,20 +225,25 @@ class FetchHttpClient final : public HttpClient {
   }
 
   static void on_done(emscripten_fetch_t* f) {
+    if (f == g_closing) return;
     Transfer* t = transfer_of(f);
     if (!t) {
-      emscripten_fetch_close(f);
+      close_fetch(f);
       return;
     }
     t->fetch = nullptr;
     HttpResponse& r = t->response;
     if (f->status == 0) {
-      emscripten_fetch_close(f);
-      finish(*t, HttpError::connect_failed, "the server could not be reached");
+      close_fetch(f);
+      // The browser's own timeout runs on the same clock as ours and may end the request first.
+      if (emscripten_get_now() >= t->deadline_ms - 1)
+        finish(*t, HttpError::timed_out, "timed out");
+      else
+        finish(*t, HttpError::connect_failed, "the server could not be reached");
       return;
     }
     if (f->numBytes > t->request.max_bytes) {
-      emscripten_fetch_close(f);
+      close_fetch(f);
       finish(*t, HttpError::too_large, "answer too large");
       return;
     }
@@ -227,13 +252,14 @@ class FetchHttpClient final : public HttpClient {
     if (t->request.body == HttpBody::text || !ok) {
       r.text.assign(f->data, static_cast<std::size_t>(f->numBytes));
       if (!ok) r.message = "HTTP status " + std::to_string(r.status);
-      emscripten_fetch_close(f);
+      close_fetch(f);
       t->finished = true;
       return;
     }
     r.bytes.assign(reinterpret_cast<const std::uint8_t*>(f->data),
                    reinterpret_cast<const std::uint8_t*>(f->data) + f->numBytes);
-    emscripten_fetch_close(f);
+    const auto id = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(f->userData));
+    close_fetch(f);  // f is gone from here on
     if (is_jpeg(r.bytes)) {
       // The browser decodes it, but the size its header claims is judged here first.
       const detail::PictureLimits limits{t->request.max_image_side, t->request.max_image_pixels};
@@ -244,8 +270,7 @@ class FetchHttpClient final : public HttpClient {
         return;
       }
       t->decoding = true;
-      felt_fetch_decode_picture(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(f->userData)),
-                                r.bytes.data(), static_cast<int>(r.bytes.size()),
+      felt_fetch_decode_picture(id, r.bytes.data(), static_cast<int>(r.bytes.size()),
                                 std::min(limits.max_side, detail::kMaxImageSide),
                                 static_cast<double>(limits.max_pixels));
       return;
@@ -259,8 +284,9 @@ class FetchHttpClient final : public HttpClient {
   }
 
   static void close(Transfer& t) {
-    if (t.fetch) emscripten_fetch_close(t.fetch);
+    emscripten_fetch_t* f = t.fetch;
     t.fetch = nullptr;
+    close_fetch(f);
   }
 
   static void finish(Transfer& t, HttpError error, std::string message) {

@@ -4,6 +4,11 @@
 //
 // Logical pixels are CSS pixels (the canvas fills the viewport from its top-left corner), the
 // drawable is CSS pixels times devicePixelRatio, as SDL's HiDPI windows do on the desktop.
+//
+// A browser may take the WebGL context from the page (a phone short of memory, a GPU reset, a
+// page left long in the background) and give it back later. Meanwhile nothing is drawn and the
+// game goes on; on its return the graphics device is made anew and every picture uploaded again,
+// so the open screen comes back as it was. Only when that fails does the page offer a reload.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -36,6 +41,12 @@ Key key_of(const char* key) {
   if (std::strcmp(key, "x") == 0 || std::strcmp(key, "X") == 0) return Key::x;
   return Key::other;
 }
+
+// clang-format off
+EM_JS(void, felt_web_graphics_failed, (), {
+  if (typeof Module.feltGraphicsFailed === "function") Module.feltGraphicsFailed();
+});
+// clang-format on
 
 class WebPlatform final : public Platform {
  public:
@@ -77,13 +88,20 @@ class WebPlatform final : public Platform {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::on_mouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::on_mouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::on_key);
+    // Answering the loss (preventDefault) is what asks the browser to give the context back.
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, &WebPlatform::on_context_lost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, &WebPlatform::on_context_restored);
     (void)config;
     return true;
   }
 
   // Sizes are read every frame: rotation, the address bar sliding away and page zoom (which
-  // changes devicePixelRatio) do not all raise a resize event in every browser.
-  void poll_events() override { update_sizes(); }
+  // changes devicePixelRatio) do not all raise a resize event in every browser. The context is
+  // looked at too: its loss is known at once, before the browser's event arrives.
+  void poll_events() override {
+    check_context();
+    update_sizes();
+  }
 
   void present() override {}  // the browser shows the canvas when the animation frame ends
 
@@ -139,6 +157,30 @@ class WebPlatform final : public Platform {
     }
     if (w != app_.win_w || h != app_.win_h || pw != app_.pix_w || ph != app_.pix_h)
       app_.resized(w, h, pw, ph);
+  }
+
+  static EM_BOOL on_context_lost(int, const void*, void* data) {
+    static_cast<WebPlatform*>(data)->check_context();
+    return EM_TRUE;
+  }
+
+  static EM_BOOL on_context_restored(int, const void*, void* data) {
+    static_cast<WebPlatform*>(data)->check_context();
+    return EM_TRUE;
+  }
+
+  void check_context() {
+    if (!context_ || !Application::exists()) return;
+    const bool lost = emscripten_is_webgl_context_lost(context_);
+    if (lost == lost_) return;
+    lost_ = lost;
+    Application& app = Application::instance();
+    if (lost) {
+      app.lose_graphics();
+      return;
+    }
+    emscripten_webgl_make_context_current(context_);
+    if (!app.recreate_graphics()) felt_web_graphics_failed();
   }
 
   Vec2 logical(long x, long y) const { return {static_cast<float>(x), static_cast<float>(app_.win_h - y)}; }
@@ -204,6 +246,7 @@ class WebPlatform final : public Platform {
 
   Application::Impl& app_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  bool lost_ = false;
   int pix_w_ = 0, pix_h_ = 0;
   std::function<bool()> iteration_;
   double interval_ms_ = 20;

@@ -308,6 +308,17 @@ class GlDevice final : public Device {
 
   bool is_headless() const override { return false; }
 
+  void abandon() override {
+    meshes_.clear();
+    vbo_ = ibo_ = vao_ = 0;
+    sprite_.id = sprite_cut_.id = mesh_ = instanced_ = sphere_ = 0;
+    instance_vbo_ = sphere_vao_ = sphere_vbo_ = sphere_instance_vbo_ = 0;
+    layers_.abandon();
+    msaa_fbo_ = resolve_fbo_ = resolve_rb_ = 0;
+    msaa_rb_[0] = msaa_rb_[1] = 0;
+    msaa_w_ = msaa_h_ = 0;
+  }
+
   uint32_t create_texture(int w, int h, const uint8_t* rgba, bool smooth) override {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -317,7 +328,7 @@ class GlDevice final : public Device {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     set_filter(smooth);
     bound_texture_ = t;
-    layers_.on_create(t, w, h, smooth);
+    if (t) layers_.on_create(t, w, h, smooth);
     return t;
   }
 

@@ -39,6 +39,12 @@ GlTextureLayers::~GlTextureLayers() {
   if (copy_fbo_) glDeleteFramebuffers(1, &copy_fbo_);
 }
 
+void GlTextureLayers::abandon() {
+  textures_.clear();
+  arrays_.clear();
+  copy_fbo_ = 0;
+}
+
 void GlTextureLayers::on_create(GLuint tex, int w, int h, bool smooth) {
   on_destroy(tex);  // a name the driver hands out again
   Info info;

@@ -32,6 +32,9 @@ class GlTextureLayers {
   void on_set_smooth(GLuint tex, bool smooth);
   void on_destroy(GLuint tex);
 
+  // The context went away with the arrays: forget them without deleting anything.
+  void abandon();
+
   // Frames number the uses: a layer used in the current frame is never taken over.
   void begin_frame() { ++frame_; }
 
