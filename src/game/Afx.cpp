@@ -55,6 +55,15 @@ std::string Afx::STR(const nlohmann::json& value) {
   return alib::encodeJSON(value);
 }
 
+std::string Afx::joinNumbers(const std::vector<double>& numbers) {
+  std::string out;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (i) out += ',';
+    out += STR(numbers[i]);
+  }
+  return out;
+}
+
 nlohmann::json Afx::parseJSON(std::string_view text, bool convert) {
   std::string why;
   std::optional<nlohmann::json> v = alib::decodeJSON(text, &why);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,8 @@ class Afx {
   // The value as text, numbers in their shortest decimal form.
   static std::string STR(double value);
   static std::string STR(const nlohmann::json& value);
+  // The numbers as STR writes them, comma-separated ("1,2.5"); none gives "".
+  static std::string joinNumbers(const std::vector<double>& numbers);
 
   // The decoded JSON value, passed through toGameObj when convert is true. A text that is not
   // valid JSON gives null after a console line.

@@ -25,11 +25,7 @@ class BombRun : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   int play(const std::string& script, const std::string& extra, std::string* out) {
-    std::ofstream(dir / "s.txt") << script;
-    const std::string cmd = std::string(FELT_BIN) +
-                            " --headless --mute --verbose --locale en --window 1280x720 --data-dir " +
-                            (dir / "data").string() + " --script " + (dir / "s.txt").string() + " " + extra;
-    return felt_test::runCommand(cmd, dir / "out.txt", out);
+    return felt_test::playScript(FELT_BIN, dir, script, extra, out);
   }
   std::string archive() const { return felt_test::readFile(dir / "data" / "store" / "archive.dat"); }
 
@@ -90,11 +86,7 @@ TEST_F(BombRun, UnattendedGamesLeaveNothingBehind) {
   ASSERT_EQ(status, 0) << out;
   ASSERT_GE(linesStarting(out, "BOMB-END,").size(), 3u) << "too few games to tell";
   const std::string dump = felt_test::readFile(tree);
-  auto count = [&](const std::string& what) {
-    size_t n = 0;
-    for (size_t at = dump.find(what); at != std::string::npos; at = dump.find(what, at + 1)) ++n;
-    return n;
-  };
+  auto count = [&](const std::string& what) { return felt_test::occurrences(dump, what); };
   EXPECT_EQ(count("\"ex.view_b.BombView\""), 1u);
   EXPECT_EQ(count("\"ex.view_.Help\""), 0u) << "nobody closes the help of an unattended game";
   EXPECT_LE(count("\"ex.view_b.BombEnd\""), 1u);

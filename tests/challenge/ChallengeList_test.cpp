@@ -121,8 +121,11 @@ TEST_F(ChallengeListScreen, SlotsShowNamesClearedMarksAndNothingPastTheEnd) {
   for (size_t i = 3; i < 5; ++i) {
     EXPECT_FALSE(items[i]->row);
     EXPECT_EQ(nameOf(*items[i]), "");
-    for (const auto& c : items[i]->_myChildren)
-      if (c->get_name() != "_name") EXPECT_FALSE(c->get_visible()) << c->get_name();
+    for (const auto& c : items[i]->_myChildren) {
+      if (c->get_name() != "_name") {
+        EXPECT_FALSE(c->get_visible()) << c->get_name();
+      }
+    }
   }
 }
 
@@ -297,7 +300,12 @@ TEST_F(ChallengeListScreen, TheTableDownloadsOnceAndAFailureKeepsNothing) {
     web->clear_requests();
     if (c.status != 0) web->set_answer(TABLE_URL, c.status, c.body);
     ChallengeList& list = openList();
-    EXPECT_TRUE(list._loading && list._loading->get_parent()) << "the spinner turns while the table comes";
+    ASSERT_TRUE(list._loading && list._loading->get_parent()) << "the spinner turns while the table comes";
+    // A movie's box is measured from its position, at its scale: the spinner turns about the middle.
+    const aal::AGL_Node& spinner = *list._loading;
+    const aal::AGL_Rect box = spinner.get_localBox();
+    EXPECT_NEAR(spinner.get_x() + box.x + box.width / 2, game::Game::W / 2, 1) << "centred";
+    EXPECT_NEAR(spinner.get_y() + box.y + box.height / 2, game::Game::H / 2, 1) << "centred";
     frames(2);
     ASSERT_EQ(web->requests().size(), 1u);
     // The address of the configuration with the time in whole seconds after it.

@@ -123,7 +123,9 @@ TEST(ChallengeRules, ThreeShotsClearALevelOfThree) {
     lit.insert(lit.end(), v.lit.begin(), v.lit.end());
     EXPECT_EQ(v.gameOver, shot == 3);
     target = v.target;
-    if (shot == 3) EXPECT_TRUE(v.won);
+    if (shot == 3) {
+      EXPECT_TRUE(v.won);
+    }
   }
   EXPECT_EQ(lit, (std::vector<int>{1, 2, 3}));
 }

@@ -29,12 +29,8 @@ class ComputerScenario : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   Outcome play(const std::string& script, const std::string& extra = {}) {
-    std::ofstream(dir / "s.txt") << script;
-    std::string cmd = std::string(FELT_BIN) +
-                      " --headless --mute --verbose --locale en --window 1280x720 --data-dir " +
-                      (dir / "data").string() + " --script " + (dir / "s.txt").string() + " " + extra;
     Outcome r;
-    r.status = felt_test::runCommand(cmd, dir / "out.txt", &r.out);
+    r.status = felt_test::playScript(FELT_BIN, dir, script, extra, &r.out);
     return r;
   }
 
@@ -79,11 +75,7 @@ TEST_F(ComputerScenario, UnattendedMatchesLeaveNothingBehind) {
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_GE(linesStarting(r.out, "COMPUTER-END,").size(), 3u) << "too few matches to tell";
   const std::string dump = readFile(tree);
-  auto count = [&](const std::string& what) {
-    size_t n = 0;
-    for (size_t at = dump.find(what); at != std::string::npos; at = dump.find(what, at + 1)) ++n;
-    return n;
-  };
+  auto count = [&](const std::string& what) { return felt_test::occurrences(dump, what); };
   EXPECT_EQ(count("\"ex.view_c.ComputerView\""), 1u);
   EXPECT_EQ(count("\"ex.view_.Help\""), 0u) << "nobody closes the help of an unattended match";
   EXPECT_LE(count("\"ex.view_c.ComputerEnd\""), 1u);

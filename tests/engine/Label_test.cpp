@@ -86,15 +86,23 @@ TEST(LabelLayout, LinesEndWhereTheirScriptAllows) {
       std::string joined;
       for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& t = lines[i].text;
-        for (const std::string& m : c.noStart)
-          if (i > 0) EXPECT_NE(t.rfind(m, 0), 0u) << "line " << i << ": " << t;
-        for (const std::string& m : c.noEnd)
-          if (i + 1 < lines.size())
+        for (const std::string& m : c.noStart) {
+          if (i > 0) {
+            EXPECT_NE(t.rfind(m, 0), 0u) << "line " << i << ": " << t;
+          }
+        }
+        for (const std::string& m : c.noEnd) {
+          if (i + 1 < lines.size()) {
             EXPECT_FALSE(t.size() >= m.size() && t.compare(t.size() - m.size(), m.size(), m) == 0) << t;
+          }
+        }
         joined += t + "|";
       }
-      for (const std::string& word : c.whole)
-        if (widthOf(word, 20) <= w) EXPECT_NE(joined.find(word), std::string::npos) << joined;
+      for (const std::string& word : c.whole) {
+        if (widthOf(word, 20) <= w) {
+          EXPECT_NE(joined.find(word), std::string::npos) << joined;
+        }
+      }
     }
   }
 }

@@ -879,23 +879,21 @@ TEST_F(Render, MouseAndFingersBecomeOneTouchWithYUp) {
   Application::instance().set_touch_handler(
       [&](TouchPhase ph, const Touch& t) { got.emplace_back(ph, t.id, t.location); });
   auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  auto pushLeftButton = [&](Uint32 type, int x, int y) {
+    SDL_Event b{};
+    b.type = type;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.x = x;
+    b.button.y = y;
+    push(b);
+  };
+  pushLeftButton(SDL_MOUSEBUTTONDOWN, 10, 4);
   SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 10;
-  e.button.y = 4;
-  push(e);
-  e = {};
   e.type = SDL_MOUSEMOTION;
   e.motion.x = 12;
   e.motion.y = 6;
   push(e);
-  e = {};
-  e.type = SDL_MOUSEBUTTONUP;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 13;
-  e.button.y = 7;
-  push(e);
+  pushLeftButton(SDL_MOUSEBUTTONUP, 13, 7);
   e = {};
   e.type = SDL_FINGERDOWN;
   e.tfinger.fingerId = 5;

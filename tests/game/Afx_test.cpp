@@ -55,6 +55,8 @@ TEST(Afx, FloatAndStr) {
   const std::vector<Case> cases = {{json(12), "12"}, {json(0.5), "0.5"}, {json(2.0), "2"}, {json("t"), "t"}};
   for (const Case& c : cases) EXPECT_EQ(Afx::STR(c.v), c.text);
   EXPECT_EQ(Afx::STR(1e21), "1e+21");
+  EXPECT_EQ(Afx::joinNumbers({}), "");
+  EXPECT_EQ(Afx::joinNumbers({54, 0.5, -2}), "54,0.5,-2") << "no separator at either end";
 }
 
 TEST(Afx, ToFixedRoundsHalvesUp) {

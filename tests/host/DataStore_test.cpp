@@ -154,7 +154,9 @@ TEST(DataStore, KeepsTheLastFewUnreadableCopies) {
     const std::filesystem::path& copy = kept[static_cast<size_t>(i)];
     const bool newest = i >= 5 - static_cast<int>(DataStore::KEPT_UNREADABLE);
     EXPECT_EQ(std::filesystem::exists(copy), newest) << i;
-    if (newest) EXPECT_EQ(std::ifstream(copy).get(), '0' + i) << i;
+    if (newest) {
+      EXPECT_EQ(std::ifstream(copy).get(), '0' + i) << i;
+    }
   }
   EXPECT_EQ(store.path_of("archive"), tmp.path() / "archive.dat");
 }

@@ -230,7 +230,9 @@ TEST(PhysicsTruths, HarderHitsReboundLess) {
     const json* hit = first_event(run.doc, "cushion");
     ASSERT_NE(hit, nullptr);
     double ratio = speed((*hit)["balls"][0]) / v;
-    if (mps == 0.5) EXPECT_GE(ratio, 0.85);
+    if (mps == 0.5) {
+      EXPECT_GE(ratio, 0.85);
+    }
     EXPECT_LT(ratio, previous - 0.02) << mps << " m/s";
     previous = ratio;
   }

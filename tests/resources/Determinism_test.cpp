@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Files.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,17 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using felt_test::readFile;
 
 std::map<std::string, std::string> tree(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = read(e.path());
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = readFile(e.path());
   return files;
 }
 
@@ -57,7 +54,7 @@ TEST(Determinism, TwoRunsWriteTheSameBytes) {
   for (auto& [name, bytes] : a) {
     if (name.rfind("content", 0) == 0) continue;
     fs::path built = fs::path(FELT_RES_DIR) / name;
-    EXPECT_TRUE(fs::exists(built) && read(built) == bytes) << name << " in the build tree is stale";
+    EXPECT_TRUE(fs::exists(built) && readFile(built) == bytes) << name << " in the build tree is stale";
   }
   fs::remove_all(base);
 }

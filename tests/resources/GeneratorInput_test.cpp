@@ -4,6 +4,7 @@
 #include "ConfWriter.h"
 #include "Generator.h"
 #include "TextTables.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using felt_test::readFile;
 void write(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 void replace(const fs::path& p, const std::string& from, const std::string& to) {
-  std::string t = read(p);
+  std::string t = readFile(p);
   size_t at = t.find(from);
   ASSERT_NE(at, std::string::npos) << from << " not in " << p;
   write(p, t.replace(at, from.size(), to));
@@ -64,7 +60,7 @@ TEST_P(GeneratorInput, StopsWithOneLineAndKeepsTheOldTree) {
   std::string error = resgen::generate(o);
   EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-  EXPECT_EQ(read(base / "out" / "conf" / "game.json"), "previous");
+  EXPECT_EQ(readFile(base / "out" / "conf" / "game.json"), "previous");
 }
 
 const Case kCases[] = {

@@ -54,7 +54,7 @@ std::vector<Rest> restingAtTheLip(int i) {
 }
 
 TEST(PocketArt, ABallOnTheLipRestsOutsideTheDrawnHole) {
-  resgen::Canvas canvas(int(G::W), int(G::H));
+  resgen::Canvas canvas(static_cast<int>(G::W), static_cast<int>(G::H));
   resgen::draw_table(canvas.cr(), 1.0);
   const resgen::Image table = canvas.to_image();
   for (int i = 0; i < 6; ++i) {

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/ScenarioRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,35 +27,19 @@ struct Outcome {
   std::string out;  // stdout and stderr together
 };
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using felt_test::readFile;
 
 class Scenario : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("felt-scenario-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
+  void SetUp() override { dir = felt_test::freshCaseDir("felt-scenario"); }
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs the game headless at the 720 class in English with the script.
-  Outcome play(const std::string& script, std::vector<std::string> extra = {}) {
-    std::ofstream(dir / "s.txt") << script;
-    std::string cmd = std::string(FELT_BIN) +
-                      " --headless --mute --verbose --locale en --window 1280x720 --data-dir " +
-                      (dir / "data").string() + " --script " + (dir / "s.txt").string();
-    for (const std::string& a : extra) cmd += " " + a;
-    cmd += " > " + (dir / "out.txt").string() + " 2>&1";
+  Outcome play(const std::string& script, const std::vector<std::string>& extra = {}) {
+    std::string args;
+    for (const std::string& a : extra) args += " " + a;
     Outcome r;
-    int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = readFile(dir / "out.txt");
+    r.status = felt_test::playScript(FELT_BIN, dir, script, args, &r.out);
     return r;
   }
 

@@ -41,6 +41,14 @@ function within(ms, what, promise) {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
+// Closing a context waits for its pages to wind down, which a loaded machine's browser can leave
+// hanging after every check has passed; the checks stand, and the next group opens its own.
+async function closeContext(context) {
+  await within(ANSWER_MS, "closing the browser context", context.close()).catch((e) => {
+    console.log("note " + e.message + "; going on");
+  });
+}
+
 async function probe(page, question) {
   return within(ANSWER_MS, "the page (asked '" + question + "')", page.evaluate((q) => {
     const p = Module.ccall("felt_page_probe", "number", ["string"], [q]);
@@ -224,7 +232,7 @@ async function playOn(browser, url, device) {
     console.log("FAIL " + device.name + ": " + e.message + (problems.length ? "\n  " + problems.join("\n  ") : ""));
     ++failed;
   } finally {
-    await context.close();
+    await closeContext(context);
   }
 }
 
@@ -321,7 +329,7 @@ async function storageAndFonts(browser, url) {
     console.log("FAIL storage and fonts: " + e.message);
     ++failed;
   } finally {
-    await context.close();
+    await closeContext(context);
   }
 }
 
@@ -473,7 +481,7 @@ async function downloadFaults(browser, siteUrl) {
     if (process.env.FELT_BROWSER_VERBOSE) console.log(lines.join("\n"));
     ++failed;
   } finally {
-    await context.close();
+    await closeContext(context);
     faults.close();
   }
 }
@@ -544,7 +552,7 @@ async function backButton(browser, url) {
     console.log("FAIL back: " + e.message + (problems.length ? "\n  " + problems.join("\n  ") : ""));
     ++failed;
   } finally {
-    await context.close();
+    await closeContext(context);
   }
 }
 
@@ -645,7 +653,7 @@ async function contextLoss(browser, url) {
     console.log("FAIL graphics: " + e.message + (problems.length ? "\n  " + problems.join("\n  ") : ""));
     ++failed;
   } finally {
-    await context.close();
+    await closeContext(context);
   }
 }
 

@@ -273,9 +273,8 @@ ShotOutcome ChallengePlay::play(const Shot& shot, bool stopOnFoul) {
       return out;
     }
     if (stopOnFoul && !out.pots.empty()) {
-      const bool wrong =
-          std::any_of(out.pots.begin(), out.pots.end(), [startTarget](int no) { return no == 0; }) ||
-          out.pots.front() != startTarget || out.pots.size() >= 2;
+      const bool wrong = std::any_of(out.pots.begin(), out.pots.end(), [](int no) { return no == 0; }) ||
+                         out.pots.front() != startTarget || out.pots.size() >= 2;
       if (wrong) break;
     }
   }

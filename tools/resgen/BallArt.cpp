@@ -109,7 +109,7 @@ double smoothstep(double e0, double e1, double x) {
 class FaceStyle {
  public:
   // discR: angular radius of the number discs; the flat pictures, shown small, use larger ones.
-  FaceStyle(const Fonts& fonts, int face, double discR = 0.50) : _face(face) {
+  FaceStyle(const Fonts& fonts, int face, double discR = 0.50) {
     bool bomb = face >= BOMB_FACE_BASE;
     int secs = face - BOMB_FACE_BASE;
     if (bomb) {
@@ -176,7 +176,6 @@ class FaceStyle {
   }
 
  private:
-  int _face;
   Rgb _base{}, _band{}, _ink{};
   bool _stripe = false, _cue = false;
   double _bandLat = 0, _discR = 0;

@@ -22,6 +22,22 @@ void stop(cairo_pattern_t* p, double offset, Rgb c, double alpha) {
   cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, alpha);
 }
 
+void fill_vertical(cairo_t* cr, double y0, double y1, Rgb top, double topAlpha, Rgb bottom,
+                   double bottomAlpha) {
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+  stop(g, 0, top, topAlpha);
+  stop(g, 1, bottom, bottomAlpha);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+}
+
+void stroke(cairo_t* cr, Rgb c, double alpha, double width) {
+  set(cr, c, alpha);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
   cairo_new_sub_path(cr);

@@ -21,6 +21,13 @@ Rgb darken(Rgb c, double t);   // towards black
 
 void set(cairo_t* cr, Rgb c, double alpha = 1.0);
 void stop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0);
+// Fills the current path with a vertical gradient, `top` at y0 to `bottom` at y1, and keeps the
+// path (for a rim stroke after it; cairo_new_path drops it).
+void fill_vertical(cairo_t* cr, double y0, double y1, Rgb top, double topAlpha, Rgb bottom,
+                   double bottomAlpha);
+
+// Strokes the current path in that colour and line width, and drops it.
+void stroke(cairo_t* cr, Rgb c, double alpha, double width);
 
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A regular polygon or star outline around (cx, cy), first point straight up.

@@ -12,27 +12,14 @@ namespace resgen {
 
 namespace {
 
-void fill_vertical(cairo_t* cr, double y0, double y1, Rgb a, double aa, Rgb b, double ab) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  stop(g, 0, a, aa);
-  stop(g, 1, b, ab);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-}
-
 void draw_panel(cairo_t* cr, size_t i, double w, double h) {
   switch (i) {
     case 0:  // dialog panel
       rounded_rect(cr, 3, 3, w - 6, h - 6, 40);
       fill_vertical(cr, 0, h, pal::navyLight, 0.97, pal::navy, 0.97);
-      set(cr, pal::gold, 0.9);
-      cairo_set_line_width(cr, 4);
-      cairo_stroke(cr);
+      stroke(cr, pal::gold, 0.9, 4);
       rounded_rect(cr, 12, 12, w - 24, h - 24, 32);
-      set(cr, pal::white, 0.12);
-      cairo_set_line_width(cr, 2);
-      cairo_stroke(cr);
+      stroke(cr, pal::white, 0.12, 2);
       break;
     case 1:    // primary button (green)
     case 5: {  // secondary button (blue)
@@ -43,9 +30,7 @@ void draw_panel(cairo_t* cr, size_t i, double w, double h) {
       cairo_fill(cr);
       rounded_rect(cr, 2, 2, w - 4, h - 10, 26);
       fill_vertical(cr, 2, h - 8, lighten(base, 0.2), 1, darken(base, 0.2), 1);
-      set(cr, lighten(base, 0.5), 0.9);
-      cairo_set_line_width(cr, 2.5);
-      cairo_stroke(cr);
+      stroke(cr, lighten(base, 0.5), 0.9, 2.5);
       rounded_rect(cr, 8, 6, w - 16, (h - 10) * 0.42, 20);
       fill_vertical(cr, 6, (h - 10) * 0.5, pal::white, 0.3, pal::white, 0.0);
       cairo_new_path(cr);
@@ -55,38 +40,26 @@ void draw_panel(cairo_t* cr, size_t i, double w, double h) {
       rounded_rect(cr, 2, 2, w - 4, h - 4, 34);
       set(cr, hex(0x0b1118), 0.62);
       cairo_fill_preserve(cr);
-      set(cr, pal::white, 0.16);
-      cairo_set_line_width(cr, 2);
-      cairo_stroke(cr);
+      stroke(cr, pal::white, 0.16, 2);
       break;
     case 3:  // frame with an open centre
       rounded_rect(cr, 4, 4, w - 8, h - 8, 20);
-      set(cr, pal::gold);
-      cairo_set_line_width(cr, 6);
-      cairo_stroke(cr);
+      stroke(cr, pal::gold, 1, 6);
       rounded_rect(cr, 10, 10, w - 20, h - 20, 14);
-      set(cr, hex(0x5a3a0a), 0.8);
-      cairo_set_line_width(cr, 2);
-      cairo_stroke(cr);
+      stroke(cr, hex(0x5a3a0a), 0.8, 2);
       break;
     case 4:  // toast pill
       rounded_rect(cr, 1, 1, w - 2, h - 2, 40);
       set(cr, hex(0x05080b), 0.8);
       cairo_fill_preserve(cr);
-      set(cr, pal::white, 0.2);
-      cairo_set_line_width(cr, 1.5);
-      cairo_stroke(cr);
+      stroke(cr, pal::white, 0.2, 1.5);
       break;
     case 6:  // title tab
       rounded_rect(cr, 2, 2, w - 4, h - 4, 24);
       fill_vertical(cr, 0, h, lighten(pal::gold, 0.15), 1, pal::goldDark, 1);
-      set(cr, hex(0x5a3a0a));
-      cairo_set_line_width(cr, 3);
-      cairo_stroke(cr);
+      stroke(cr, hex(0x5a3a0a), 1, 3);
       rounded_rect(cr, 9, 9, w - 18, h - 18, 17);
-      set(cr, pal::white, 0.35);
-      cairo_set_line_width(cr, 1.5);
-      cairo_stroke(cr);
+      stroke(cr, pal::white, 0.35, 1.5);
       break;
   }
 }
@@ -137,9 +110,7 @@ void guide_line(cairo_t* cr, double x0, double y0, double x1, double y1) {
   cairo_set_dash(cr, dash, 2, 0);
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
-  set(cr, pal::white, 0.85);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  stroke(cr, pal::white, 0.85, 3);
   cairo_set_dash(cr, nullptr, 0, 0);
 }
 
@@ -180,9 +151,7 @@ Image make_help(int page, double scale, const Fonts& fonts) {
     shadow(cbx, cby);
     guide_line(cr, cbx, cby, gx, gy);
     cairo_arc(cr, gx, gy, R, 0, 2 * M_PI);
-    set(cr, pal::white, 0.7);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    stroke(cr, pal::white, 0.7, 3);
     guide_line(cr, obx, oby, obx - dx / d * 150, oby - dy / d * 150);
     draw_flat_ball(cr, fonts, 3, obx, oby, R);
     draw_flat_ball(cr, fonts, 0, cbx, cby, R);
@@ -212,9 +181,7 @@ Image make_help(int page, double scale, const Fonts& fonts) {
     set(cr, pal::red);
     cairo_fill(cr);
     cairo_arc(cr, 600, 300, 110, 0, 2 * M_PI);
-    set(cr, pal::white, 0.35);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    stroke(cr, pal::white, 0.35, 2);
     draw_power_frame(cr, 930, 40, 132, 520);
     cairo_save(cr);
     cairo_rectangle(cr, 930 + 24, 40 + 36 * 520 / 660.0, 60, 588 * 520 / 660.0);
@@ -277,12 +244,9 @@ Image make_wallpaper(int which, double scale, const Fonts& fonts) {
   cairo_t* cr = c.cr();
   // A dim hall: deep blue-green, lit from above.
   cairo_rectangle(cr, 0, 0, WALL_W, WALL_H);
-  cairo_pattern_t* bg = cairo_pattern_create_linear(0, 0, 0, WALL_H);
-  stop(bg, 0, which == 1 ? hex(0x10222e) : hex(0x0e1a22));
-  stop(bg, 1, which == 1 ? hex(0x060b10) : hex(0x05090c));
-  cairo_set_source(cr, bg);
-  cairo_fill(cr);
-  cairo_pattern_destroy(bg);
+  fill_vertical(cr, 0, WALL_H, which == 1 ? hex(0x10222e) : hex(0x0e1a22), 1,
+                which == 1 ? hex(0x060b10) : hex(0x05090c), 1);
+  cairo_new_path(cr);
   // Fine diagonal pattern like a fabric wall covering.
   cairo_save(cr);
   set(cr, pal::white, which == 1 ? 0.018 : 0.025);
@@ -339,12 +303,8 @@ Image make_wallpaper(int which, double scale, const Fonts& fonts) {
     };
     // Wooden frame and the bed of felt inside it.
     bed(-42);
-    cairo_pattern_t* wood = cairo_pattern_create_linear(0, farY - 40, 0, farY + 10);
-    stop(wood, 0, pal::woodLight);
-    stop(wood, 1, pal::woodDark);
-    cairo_set_source(cr, wood);
-    cairo_fill(cr);
-    cairo_pattern_destroy(wood);
+    fill_vertical(cr, farY - 40, farY + 10, pal::woodLight, 1, pal::woodDark, 1);
+    cairo_new_path(cr);
     cairo_save(cr);
     bed(0);
     cairo_clip(cr);

@@ -21,6 +21,16 @@ void stroke_w(cairo_t* cr, double w) {
   cairo_stroke(cr);
 }
 
+// An open arrow head through three points with round ends, for the arrow glyphs.
+void chevron(cairo_t* cr, double x0, double y0, double x1, double y1, double x2, double y2) {
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_line_to(cr, x2, y2);
+  stroke_w(cr, 0.22);
+}
+
 // Icon glyphs in a [-1, 1] box, drawn with whatever source is set.
 using Glyph = std::function<void(cairo_t*, const Fonts&)>;
 
@@ -129,42 +139,10 @@ const std::map<std::string, Glyph>& glyphs() {
          cairo_line_to(cr, -0.55, 0.55);
          stroke_w(cr, 0.2);
        }},
-      {"arrow_left",
-       [](cairo_t* cr, const Fonts&) {
-         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-         cairo_move_to(cr, 0.25, -0.6);
-         cairo_line_to(cr, -0.35, 0);
-         cairo_line_to(cr, 0.25, 0.6);
-         stroke_w(cr, 0.22);
-       }},
-      {"arrow_right",
-       [](cairo_t* cr, const Fonts&) {
-         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-         cairo_move_to(cr, -0.25, -0.6);
-         cairo_line_to(cr, 0.35, 0);
-         cairo_line_to(cr, -0.25, 0.6);
-         stroke_w(cr, 0.22);
-       }},
-      {"arrow_up",
-       [](cairo_t* cr, const Fonts&) {
-         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-         cairo_move_to(cr, -0.6, 0.25);
-         cairo_line_to(cr, 0, -0.35);
-         cairo_line_to(cr, 0.6, 0.25);
-         stroke_w(cr, 0.22);
-       }},
-      {"arrow_down",
-       [](cairo_t* cr, const Fonts&) {
-         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-         cairo_move_to(cr, -0.6, -0.25);
-         cairo_line_to(cr, 0, 0.35);
-         cairo_line_to(cr, 0.6, -0.25);
-         stroke_w(cr, 0.22);
-       }},
+      {"arrow_left", [](cairo_t* cr, const Fonts&) { chevron(cr, 0.25, -0.6, -0.35, 0, 0.25, 0.6); }},
+      {"arrow_right", [](cairo_t* cr, const Fonts&) { chevron(cr, -0.25, -0.6, 0.35, 0, -0.25, 0.6); }},
+      {"arrow_up", [](cairo_t* cr, const Fonts&) { chevron(cr, -0.6, 0.25, 0, -0.35, 0.6, 0.25); }},
+      {"arrow_down", [](cairo_t* cr, const Fonts&) { chevron(cr, -0.6, -0.25, 0, 0.35, 0.6, -0.25); }},
       {"replay",
        [](cairo_t* cr, const Fonts&) {
          cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -387,23 +365,13 @@ void button_body(cairo_t* cr, double x, double y, double w, double h, double r, 
   set(cr, darken(l.bottom, 0.5), 0.95);
   cairo_fill(cr);
   rounded_rect(cr, x, y + press, w, h - 6, r);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y + press, 0, y + press + h - 6);
-  stop(g, 0, l.top);
-  stop(g, 1, l.bottom);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  set(cr, l.rim, 0.9);
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
+  fill_vertical(cr, y + press, y + press + h - 6, l.top, 1, l.bottom, 1);
+  stroke(cr, l.rim, 0.9, 2.5);
   // Gloss on the upper half.
   rounded_rect(cr, x + 5, y + press + 4, w - 10, (h - 6) * 0.45, std::max(2.0, r - 5));
-  cairo_pattern_t* s = cairo_pattern_create_linear(0, y + press + 4, 0, y + press + (h - 6) * 0.5);
-  stop(s, 0, pal::white, state == 2 ? 0.10 : 0.28);
-  stop(s, 1, pal::white, 0.0);
-  cairo_set_source(cr, s);
-  cairo_fill(cr);
-  cairo_pattern_destroy(s);
+  fill_vertical(cr, y + press + 4, y + press + (h - 6) * 0.5, pal::white, state == 2 ? 0.10 : 0.28,
+                pal::white, 0.0);
+  cairo_new_path(cr);
 }
 
 void glow(cairo_t* cr, double cx, double cy, double r0, double r1, Rgb c, double a) {
@@ -418,15 +386,8 @@ void glow(cairo_t* cr, double cx, double cy, double r0, double r1, Rgb c, double
 
 void panel_glass(cairo_t* cr, double x, double y, double w, double h, double r, double alpha) {
   rounded_rect(cr, x, y, w, h, r);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-  stop(g, 0, pal::navyLight, alpha);
-  stop(g, 1, pal::navy, alpha);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  set(cr, pal::white, 0.22);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  fill_vertical(cr, y, y + h, pal::navyLight, alpha, pal::navy, alpha);
+  stroke(cr, pal::white, 0.22, 2);
 }
 
 void draw_avatar(cairo_t* cr, double s, bool computer) {
@@ -439,9 +400,7 @@ void draw_avatar(cairo_t* cr, double s, bool computer) {
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
-  set(cr, pal::gold);
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  stroke(cr, pal::gold, 1, 4);
   set(cr, pal::white, 0.95);
   if (!computer) {
     cairo_arc(cr, c, c * 0.78, s * 0.17, 0, 2 * M_PI);
@@ -489,9 +448,7 @@ void draw_bomb(cairo_t* cr, double s, bool spark) {
   cairo_restore(cr);
   cairo_move_to(cr, cx + r * 0.68, cy - r * 0.95);
   cairo_curve_to(cr, s * 0.8, s * 0.18, s * 0.72, s * 0.08, s * 0.82, s * 0.06);
-  set(cr, hex(0xc9a46a));
-  cairo_set_line_width(cr, s * 0.035);
-  cairo_stroke(cr);
+  stroke(cr, hex(0xc9a46a), 1, s * 0.035);
   if (spark) {
     glow(cr, s * 0.84, s * 0.06, 0, s * 0.13, hex(0xffd23a), 0.9);
     set(cr, pal::white);
@@ -561,9 +518,7 @@ void draw_medal(cairo_t* cr, double s, Rgb metal) {
   cairo_fill(cr);
   cairo_pattern_destroy(g);
   cairo_arc(cr, cx, cy, r * 0.78, 0, 2 * M_PI);
-  set(cr, darken(metal, 0.3), 0.8);
-  cairo_set_line_width(cr, s * 0.02);
-  cairo_stroke(cr);
+  stroke(cr, darken(metal, 0.3), 0.8, s * 0.02);
   set(cr, lighten(metal, 0.6));
   star(cr, cx, cy + r * 0.04, r * 0.55, r * 0.24, 5);
   cairo_fill(cr);
@@ -572,12 +527,7 @@ void draw_medal(cairo_t* cr, double s, Rgb metal) {
 void draw_star_shape(cairo_t* cr, double s, bool full) {
   star(cr, s / 2, s * 0.53, s * 0.46, s * 0.2, 5);
   if (full) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, s);
-    stop(g, 0, hex(0xffe58a));
-    stop(g, 1, hex(0xf0a020));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    fill_vertical(cr, 0, s, hex(0xffe58a), 1, hex(0xf0a020), 1);
     set(cr, hex(0x9a5a10));
   } else {
     set(cr, pal::ink, 0.45);
@@ -604,19 +554,10 @@ void draw_banner(cairo_t* cr, double w, double h, Rgb base) {
     cairo_fill(cr);
   }
   rounded_rect(cr, w * 0.08, 0, w * 0.84, h - t, 10);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h - t);
-  stop(g, 0, lighten(base, 0.25));
-  stop(g, 1, darken(base, 0.15));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  set(cr, lighten(pal::gold, 0.2));
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fill_vertical(cr, 0, h - t, lighten(base, 0.25), 1, darken(base, 0.15), 1);
+  stroke(cr, lighten(pal::gold, 0.2), 1, 3);
   rounded_rect(cr, w * 0.08 + 8, 8, w * 0.84 - 16, h - t - 16, 6);
-  set(cr, pal::white, 0.25);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
+  stroke(cr, pal::white, 0.25, 1.5);
 }
 
 void draw_cylinder(cairo_t* cr, double s) {
@@ -631,9 +572,7 @@ void draw_cylinder(cairo_t* cr, double s) {
   cairo_fill(cr);
   cairo_pattern_destroy(g);
   cairo_arc(cr, c, c, r * 0.62, 0, 2 * M_PI);
-  set(cr, hex(0x2b3038), 0.55);
-  cairo_set_line_width(cr, s * 0.04);
-  cairo_stroke(cr);
+  stroke(cr, hex(0x2b3038), 0.55, s * 0.04);
   cairo_arc(cr, c, c, r * 0.3, 0, 2 * M_PI);
   set(cr, pal::red);
   cairo_fill(cr);
@@ -660,21 +599,12 @@ void draw_head_bar(cairo_t* cr, double w, double h, bool right) {
   }
   // Rounded plate with a round socket for the avatar at the outer end.
   rounded_rect(cr, h * 0.35, h * 0.14, w - h * 0.35 - 4, h * 0.72, h * 0.36);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.14, 0, h * 0.86);
-  stop(g, 0, pal::navyLight, 0.92);
-  stop(g, 1, pal::navy, 0.92);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  set(cr, pal::gold, 0.75);
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
+  fill_vertical(cr, h * 0.14, h * 0.86, pal::navyLight, 0.92, pal::navy, 0.92);
+  stroke(cr, pal::gold, 0.75, 2.5);
   cairo_arc(cr, h / 2, h / 2, h / 2 - 3, 0, 2 * M_PI);
   set(cr, pal::navy);
   cairo_fill_preserve(cr);
-  set(cr, pal::gold);
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  stroke(cr, pal::gold, 1, 4);
   // A thin track for the ball strip.
   rounded_rect(cr, h * 1.1, h * 0.56, w - h * 1.1 - h * 0.3, h * 0.04, h * 0.02);
   set(cr, pal::white, 0.12);
@@ -705,9 +635,7 @@ void draw_logo(cairo_t* cr, const Fonts& f, double w, double h) {
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
-  set(cr, hex(0x4a2c0c));
-  cairo_set_line_width(cr, h * 0.025);
-  cairo_stroke(cr);
+  stroke(cr, hex(0x4a2c0c), 1, h * 0.025);
   cairo_restore(cr);
   draw_flat_ball(cr, f, 8, x + te.x_advance + ballR * 1.3, base - ballR, ballR);
 }
@@ -716,9 +644,7 @@ void draw_placeholder(cairo_t* cr, double w, double h) {
   rounded_rect(cr, 2, 2, w - 4, h - 4, 12);
   set(cr, darken(pal::felt, 0.35));
   cairo_fill_preserve(cr);
-  set(cr, pal::wood);
-  cairo_set_line_width(cr, 8);
-  cairo_stroke(cr);
+  stroke(cr, pal::wood, 1, 8);
   set(cr, pal::white, 0.18);
   double dash[] = {10, 8};
   cairo_set_dash(cr, dash, 2, 0);
@@ -804,26 +730,15 @@ void draw_round_button(cairo_t* cr, double cx, double cy, double r, int state, b
   set(cr, pal::ink, 0.6);
   cairo_fill(cr);
   cairo_arc(cr, cx, cy + press - 1, r - 1, 0, 2 * M_PI);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-  stop(g, 0, l.top);
-  stop(g, 1, l.bottom);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  set(cr, l.rim, 0.95);
-  cairo_set_line_width(cr, checked ? 4 : 2.5);
-  cairo_stroke(cr);
+  fill_vertical(cr, cy - r, cy + r, l.top, 1, l.bottom, 1);
+  stroke(cr, l.rim, 0.95, checked ? 4 : 2.5);
   cairo_save(cr);
   cairo_translate(cr, cx, cy + press - r * 0.42);
   cairo_scale(cr, 1, 0.55);
   cairo_arc(cr, 0, 0, r * 0.72, 0, 2 * M_PI);
   cairo_restore(cr);
-  cairo_pattern_t* s = cairo_pattern_create_linear(0, cy - r, 0, cy);
-  stop(s, 0, pal::white, state == 2 ? 0.12 : 0.3);
-  stop(s, 1, pal::white, 0);
-  cairo_set_source(cr, s);
-  cairo_fill(cr);
-  cairo_pattern_destroy(s);
+  fill_vertical(cr, cy - r, cy, pal::white, state == 2 ? 0.12 : 0.3, pal::white, 0);
+  cairo_new_path(cr);
 }
 
 void draw_curve_rule(cairo_t* cr, double x, double y, double w, double h) {
@@ -831,9 +746,7 @@ void draw_curve_rule(cairo_t* cr, double x, double y, double w, double h) {
   rounded_rect(cr, x + w * 0.3, y, w * 0.4, h, w * 0.2);
   set(cr, pal::navy, 0.88);
   cairo_fill_preserve(cr);
-  set(cr, pal::white, 0.3);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  stroke(cr, pal::white, 0.3, 2);
   double ruleH = std::floor(h * 0.77), ruleT = std::floor((h - ruleH) / 2);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, y + ruleT, 0, y + ruleT + ruleH);
   stop(g, 0, pal::orange);
@@ -851,18 +764,14 @@ void draw_curve_rule(cairo_t* cr, double x, double y, double w, double h) {
     cairo_move_to(cr, x + w * 0.5 + w * 0.05, ty);
     cairo_line_to(cr, x + w * 0.5 + w * 0.05 + len, ty);
   }
-  set(cr, pal::white, 0.75);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  stroke(cr, pal::white, 0.75, 2);
 }
 
 void draw_curve_pointer(cairo_t* cr, double x, double y, double w, double h) {
   rounded_rect(cr, x + h * 0.5, y + 3, w - h, h - 6, (h - 6) / 2);
   set(cr, pal::gold);
   cairo_fill_preserve(cr);
-  set(cr, hex(0x5a3a0a));
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  stroke(cr, hex(0x5a3a0a), 1, 2);
   arrow_head(cr, x + h * 0.55, y + h / 2, 0, h * 0.5, h * 0.8);
   arrow_head(cr, x + w - h * 0.55, y + h / 2, 180, h * 0.5, h * 0.8);
   set(cr, pal::gold);
@@ -873,9 +782,7 @@ void draw_power_frame(cairo_t* cr, double x, double y, double w, double h) {
   rounded_rect(cr, x + 2, y + 2, w - 4, h - 4, w * 0.3);
   set(cr, pal::navy, 0.9);
   cairo_fill_preserve(cr);
-  set(cr, pal::gold, 0.8);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  stroke(cr, pal::gold, 0.8, 3);
   // The power scale: weak (green) at the top to strong (red) at the bottom, where the cue is pulled.
   // In the 132 x 660 frame the cue's window is x 24..84, y 36..624: the 600-unit cue at (33, 36)
   // shows through 0.98 of its height, as the power bar clips it.
@@ -893,9 +800,7 @@ void draw_power_frame(cairo_t* cr, double x, double y, double w, double h) {
     cairo_move_to(cr, sx - w * (i % 5 == 0 ? 0.12 : 0.06), ty);
     cairo_line_to(cr, sx - w * 0.02, ty);
   }
-  set(cr, pal::white, 0.6);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  stroke(cr, pal::white, 0.6, 2);
   // The cue's window.
   rounded_rect(cr, x + 24 * w / 132, top, 60 * w / 132, bot - top, w * 0.1);
   set(cr, pal::ink, 0.5);
@@ -909,9 +814,7 @@ void draw_move_ring(cairo_t* cr, double cx, double cy, double r) {
   double dash[] = {r * 0.12, r * 0.08};
   cairo_set_dash(cr, dash, 2, 0);
   cairo_arc(cr, cx, cy, r * 0.5, 0, 2 * M_PI);
-  set(cr, pal::white, 0.85);
-  cairo_set_line_width(cr, r * 0.04);
-  cairo_stroke(cr);
+  stroke(cr, pal::white, 0.85, r * 0.04);
   cairo_set_dash(cr, nullptr, 0, 0);
   for (int i = 0; i < 4; ++i) {
     double a = i * 90.0;
@@ -925,18 +828,14 @@ void draw_move_ring(cairo_t* cr, double cx, double cy, double r) {
 void draw_finger(cairo_t* cr, double x, double y, double s) {
   // A stylised fingertip with a touch ring, pointing up-left to (x, y).
   cairo_arc(cr, x, y, s * 0.28, 0, 2 * M_PI);
-  set(cr, pal::white, 0.35);
-  cairo_set_line_width(cr, s * 0.05);
-  cairo_stroke(cr);
+  stroke(cr, pal::white, 0.35, s * 0.05);
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_rotate(cr, -M_PI / 7);
   rounded_rect(cr, -s * 0.14, -s * 0.05, s * 0.28, s * 0.9, s * 0.14);
   set(cr, hex(0xf2c9a0));
   cairo_fill_preserve(cr);
-  set(cr, hex(0x8a5a3a));
-  cairo_set_line_width(cr, s * 0.03);
-  cairo_stroke(cr);
+  stroke(cr, hex(0x8a5a3a), 1, s * 0.03);
   rounded_rect(cr, -s * 0.09, 0.0, s * 0.18, s * 0.16, s * 0.06);
   set(cr, pal::white, 0.7);
   cairo_fill(cr);
@@ -1063,9 +962,7 @@ std::vector<FrameDef> sheet_frames() {
         cairo_fill(cr);
         cairo_pattern_destroy(p);
         cairo_arc(cr, 60, 60, 28, 0, 2 * M_PI);
-        set(cr, pal::white, 0.9);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        stroke(cr, pal::white, 0.9, 3);
       });
   // A gold arrow head with a dark rim, its tip at (tipX, 36).
   auto turnArrow = [](double tipX, double degrees) {
@@ -1073,9 +970,7 @@ std::vector<FrameDef> sheet_frames() {
       arrow_head(cr, tipX, 36, degrees, 50, 62);
       set(cr, pal::gold);
       cairo_fill_preserve(cr);
-      set(cr, hex(0x5a3a0a));
-      cairo_set_line_width(cr, 3);
-      cairo_stroke(cr);
+      stroke(cr, hex(0x5a3a0a), 1, 3);
     };
   };
   add("turn_arrow_left", 60, 72, "turn pointer arrow at the left head bar (points left)", turnArrow(6, 180));
@@ -1087,9 +982,7 @@ std::vector<FrameDef> sheet_frames() {
     cairo_arc(cr, 48, 48, 44, 0, 2 * M_PI);
     set(cr, pal::navy, 0.85);
     cairo_fill_preserve(cr);
-    set(cr, pal::gold);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    stroke(cr, pal::gold, 1, 3);
     for (int i = 0; i < 4; ++i) {
       double a = i * 90.0, ar = a * M_PI / 180;
       arrow_head(cr, 48 + std::cos(ar) * 34, 48 + std::sin(ar) * 34, a, 16, 22);
@@ -1105,12 +998,8 @@ std::vector<FrameDef> sheet_frames() {
         set(cr, pal::ink, 0.5);
         cairo_fill(cr);
         cairo_arc(cr, 48, 47, 43, 0, 2 * M_PI);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 4, 0, 90);
-        stop(g, 0, lighten(pal::green, 0.2));
-        stop(g, 1, pal::greenDark);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        fill_vertical(cr, 4, 90, lighten(pal::green, 0.2), 1, pal::greenDark, 1);
+        cairo_new_path(cr);
         draw_icon(cr, "ok", 48, 47, 52, f);
       });
   add("cylinder", 72, 72, "cylinder obstacle seen from above (scaled to the item's radius)",
@@ -1130,9 +1019,7 @@ std::vector<FrameDef> sheet_frames() {
     cairo_arc(cr, 36, 36, 32, 0, 2 * M_PI);
     set(cr, pal::ink, 0.35);
     cairo_fill_preserve(cr);
-    set(cr, pal::white, 0.25);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    stroke(cr, pal::white, 0.25, 2);
   });
   const int spinnerFrames = 12;
   for (int i = 0; i < spinnerFrames; ++i) {
@@ -1147,16 +1034,10 @@ std::vector<FrameDef> sheet_frames() {
         set(cr, pal::greenDark);
         cairo_fill(cr);
         cairo_arc(cr, 60, 60, 42, 0, 2 * M_PI);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 18, 0, 102);
-        stop(g, 0, lighten(pal::green, 0.25));
-        stop(g, 1, pal::greenDark);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        fill_vertical(cr, 18, 102, lighten(pal::green, 0.25), 1, pal::greenDark, 1);
+        cairo_new_path(cr);
         cairo_arc(cr, 60, 60, 36, 0, 2 * M_PI);
-        set(cr, pal::white, 0.7);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        stroke(cr, pal::white, 0.7, 2);
         draw_icon(cr, "ok", 60, 60, 56, f);
       });
   add("level_unavailable", 120, 120,
@@ -1166,16 +1047,10 @@ std::vector<FrameDef> sheet_frames() {
         set(cr, pal::ink, 0.55);
         cairo_fill(cr);
         cairo_arc(cr, 60, 60, 46, 0, 2 * M_PI);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 14, 0, 106);
-        stop(g, 0, lighten(pal::red, 0.2));
-        stop(g, 1, pal::red);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        fill_vertical(cr, 14, 106, lighten(pal::red, 0.2), 1, pal::red, 1);
+        cairo_new_path(cr);
         cairo_arc(cr, 60, 60, 40, 0, 2 * M_PI);
-        set(cr, pal::white, 0.6);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        stroke(cr, pal::white, 0.6, 2);
         rounded_rect(cr, 28, 52, 64, 16, 6);
         set(cr, pal::white);
         cairo_fill(cr);
@@ -1217,9 +1092,7 @@ std::vector<FrameDef> sheet_frames() {
     rounded_rect(cr, 3, 3, 258, 114, 30);
     set(cr, hex(0x1a0f0f), 0.9);
     cairo_fill_preserve(cr);
-    set(cr, pal::red);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    stroke(cr, pal::red, 1, 4);
     rounded_rect(cr, 14, 14, 236, 92, 22);
     set(cr, pal::red, 0.18);
     cairo_fill(cr);

@@ -13,30 +13,17 @@ namespace {
 void draw_plate(cairo_t* cr, double w, double h, bool gold) {
   const double r = h * 0.42;
   rounded_rect(cr, 3, 3, w - 6, h - 6, r);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 3, 0, h - 3);
-  stop(g, 0, gold ? hex(0x2c4a66) : pal::navyLight, 0.9);
-  stop(g, 1, pal::navy, 0.9);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  set(cr, gold ? pal::gold : pal::white, gold ? 0.9 : 0.28);
-  cairo_set_line_width(cr, gold ? 3 : 2);
-  cairo_stroke(cr);
+  fill_vertical(cr, 3, h - 3, gold ? hex(0x2c4a66) : pal::navyLight, 0.9, pal::navy, 0.9);
+  stroke(cr, gold ? pal::gold : pal::white, gold ? 0.9 : 0.28, gold ? 3 : 2);
   // A soft highlight along the top edge.
   rounded_rect(cr, 10, 7, w - 20, h * 0.38, r * 0.7);
-  cairo_pattern_t* hl = cairo_pattern_create_linear(0, 7, 0, 7 + h * 0.38);
-  stop(hl, 0, pal::white, 0.16);
-  stop(hl, 1, pal::white, 0.0);
-  cairo_set_source(cr, hl);
-  cairo_fill(cr);
-  cairo_pattern_destroy(hl);
+  fill_vertical(cr, 7, 7 + h * 0.38, pal::white, 0.16, pal::white, 0.0);
+  cairo_new_path(cr);
   // The socket of the icon at the left end.
   cairo_arc(cr, h / 2 + 4, h / 2, h / 2 - 10, 0, 2 * M_PI);
   set(cr, pal::ink, 0.45);
   cairo_fill_preserve(cr);
-  set(cr, gold ? pal::gold : pal::white, gold ? 0.7 : 0.2);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  stroke(cr, gold ? pal::gold : pal::white, gold ? 0.7 : 0.2, 2);
 }
 
 // Icons fill a 64 x 64 box.
@@ -96,9 +83,7 @@ void draw_pots_icon(cairo_t* cr, const Fonts& f) {
   cairo_scale(cr, 1, 0.45);
   cairo_arc(cr, 0, 0, 26, 0, 2 * M_PI);
   cairo_restore(cr);
-  set(cr, pal::woodLight);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  stroke(cr, pal::woodLight, 1, 3);
   cairo_save(cr);
   // Only the part of the ball above the pocket's far rim shows.
   cairo_rectangle(cr, 0, 0, 64, 46);
@@ -114,12 +99,7 @@ void draw_emblem(cairo_t* cr, const Fonts& f, double w, double h) {
   cairo_line_to(cr, 6, 8);
   cairo_line_to(cr, w - 6, 8);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 8, 0, h);
-  stop(g, 0, hex(0x1c5f3a));
-  stop(g, 1, pal::feltDark);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  fill_vertical(cr, 8, h, hex(0x1c5f3a), 1, pal::feltDark, 1);
   set(cr, pal::gold);
   cairo_set_line_width(cr, 4);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

@@ -41,9 +41,7 @@ void add_spin_frames(std::vector<FrameDef>& f) {
                  cairo_arc(cr, 48, 48, 46, 0, 2 * M_PI);
                  set(cr, pal::navy, 0.85);
                  cairo_fill_preserve(cr);
-                 set(cr, pal::gold);
-                 cairo_set_line_width(cr, 3);
-                 cairo_stroke(cr);
+                 stroke(cr, pal::gold, 1, 3);
                  cue_ball(cr, 48, 48, 36);
                }});
   f.push_back({"spin_ball_large", 480, 480,
@@ -66,9 +64,7 @@ void add_spin_frames(std::vector<FrameDef>& f) {
                  double dash[] = {14, 9};
                  cairo_set_dash(cr, dash, 2, 0);
                  cairo_arc(cr, c, c, r * 0.5, 0, 2 * M_PI);
-                 set(cr, pal::blueDark, 0.85);
-                 cairo_set_line_width(cr, 4);
-                 cairo_stroke(cr);
+                 stroke(cr, pal::blueDark, 0.85, 4);
                  cairo_set_dash(cr, nullptr, 0, 0);
                  // Small marks for follow (top), draw (bottom) and side.
                  for (int i = 0; i < 4; ++i) {

@@ -118,13 +118,9 @@ void draw_wood(cairo_t* cr) {
   cairo_fill(cr);
   cairo_pattern_destroy(v);
   rounded_rect(cr, 1.5, 1.5, G::W - 3, G::H - 3, 29);
-  set(cr, hex(0x1e0f07), 0.9);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  stroke(cr, hex(0x1e0f07), 0.9, 3);
   rounded_rect(cr, 5, 5, G::W - 10, G::H - 10, 26);
-  set(cr, pal::white, 0.10);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
+  stroke(cr, pal::white, 0.10, 1.5);
 }
 
 void draw_diamond(cairo_t* cr, double cx, double cy, bool horizontalRail) {
@@ -179,9 +175,7 @@ void draw_pocket_hole(cairo_t* cr, double cx, double cy, double r, bool withPlat
   cairo_fill(cr);
   cairo_restore(cr);
   cairo_arc(cr, cx, cy, r - 1.2, M_PI * 1.05, M_PI * 1.95);
-  set(cr, pal::white, 0.10);
-  cairo_set_line_width(cr, 1.6);
-  cairo_stroke(cr);
+  stroke(cr, pal::white, 0.10, 1.6);
 }
 
 void draw_table(cairo_t* cr, double pixelScale) {
@@ -252,9 +246,7 @@ void draw_table(cairo_t* cr, double pixelScale) {
     cairo_line_to(cr, q[1].x, q[1].y);
     cairo_line_to(cr, q[2].x, q[2].y);
     cairo_line_to(cr, q[3].x, q[3].y);
-    set(cr, lighten(pal::felt, 0.35), 0.55);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
+    stroke(cr, lighten(pal::felt, 0.35), 0.55, 1.6);
   }
 
   // The seam where the cushions meet the wood.
@@ -262,9 +254,7 @@ void draw_table(cairo_t* cr, double pixelScale) {
     cairo_move_to(cr, q[3].x, q[3].y);
     cairo_line_to(cr, q[0].x, q[0].y);
   }
-  set(cr, hex(0x140a04), 0.6);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  stroke(cr, hex(0x140a04), 0.6, 2);
 
   // Diamonds (sights) on the rails.
   for (int k = 1; k < 8; ++k) {

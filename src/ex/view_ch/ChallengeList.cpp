@@ -161,7 +161,9 @@ void ChallengeList::download() {
   auto spinner = std::make_shared<ex::comm_::Loading>();
   spinner->set_scale(2, 2);
   const aal::AGL_Rect box = spinner->get_localBox();
-  spinner->set_position2(game::Game::W / 2 - box.width * 2 / 2, game::Game::H / 2 - box.height * 2 / 2);
+  // A movie's box is measured from its position and holds its scale already.
+  spinner->set_position2(game::Game::W / 2 - box.x - box.width / 2,
+                         game::Game::H / 2 - box.y - box.height / 2);
   add_child(spinner);
   spinner->play();
   _loading = spinner;

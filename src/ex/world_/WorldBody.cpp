@@ -23,15 +23,6 @@ void makeUntouchable(aal::AGL_Node& n) {
   n.set_interactiveChildren(false);
 }
 
-std::string joinNumbers(const std::vector<double>& numbers) {
-  std::string out;
-  for (size_t i = 0; i < numbers.size(); ++i) {
-    if (i) out += ',';
-    out += game::Afx::STR(numbers[i]);
-  }
-  return out;
-}
-
 }  // namespace
 
 WorldBody::WorldBody(const std::string& layoutName) : aui::BaseView(layoutName) {}
@@ -82,7 +73,8 @@ bool WorldBody::init() {
   // 6. The world.
   bool ok = false;
   if (_pool && wv)
-    ok = _pool->init(this, joinNumbers(items), wv->model->getHolesText(), wv->model->getBoundsText());
+    ok = _pool->init(this, game::Afx::joinNumbers(items), wv->model->getHolesText(),
+                     wv->model->getBoundsText());
 
   // 7. Items stand directly above the pockets, with the table's origin.
   _itemLayer = std::make_shared<aal::AGL_Node>();

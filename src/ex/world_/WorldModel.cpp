@@ -9,17 +9,6 @@
 
 namespace ex::world_ {
 
-namespace {
-std::string joinNumbers(const std::vector<double>& numbers) {
-  std::string out;
-  for (size_t i = 0; i < numbers.size(); ++i) {
-    if (i) out += ',';
-    out += game::Afx::STR(numbers[i]);
-  }
-  return out;
-}
-}  // namespace
-
 WorldModel::WorldModel() {
   const double R = game::Conf::STD_BALL_RADIUS;
   holePoints = {{{54, 54, R}, {1746, 54, R}, {1746, 918, R}, {54, 918, R}, {900, 42, R}, {900, 930, R}}};
@@ -46,13 +35,13 @@ WorldModel::WorldModel() {
 std::string WorldModel::getHolesText() const {
   std::vector<double> n;
   for (const auto& h : holePoints) n.insert(n.end(), {h.x, h.y, h.r});
-  return joinNumbers(n);
+  return game::Afx::joinNumbers(n);
 }
 
 std::string WorldModel::getBoundsText() const {
   std::vector<double> n;
   for (const auto& b : boundPoints) n.insert(n.end(), b.begin(), b.end());
-  return joinNumbers(n);
+  return game::Afx::joinNumbers(n);
 }
 
 void WorldModel::turnTo(PlayerPtr player) {
