@@ -171,6 +171,76 @@ TEST_F(Render, ClippingShowsChildrenOnlyInsideTheStencil) {
   }
 }
 
+// Upright rectangular masks clip to a box instead of a stencil: the same pixels pass, also on
+// edges that fall between pixels, and the mask itself costs no draw call.
+TEST_F(Render, RectangularMasksClipTheSamePixelsAsOtherMasks) {
+  struct Case {
+    const char* name;
+    Vec2 from, to;
+    float turn;  // degrees; a turned rectangle keeps its stencil
+  };
+  const Case cases[] = {{"whole pixels", {8, 16}, {40, 48}, 0},
+                        {"between pixels", {7.6f, 15.5f}, {40.5f, 47.7f}, 0},
+                        {"turned", {8, 16}, {40, 48}, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image shown[2];
+    int calls[2] = {0, 0};
+    for (int way = 0; way < 2; ++way) {
+      scene->remove_all_children();
+      auto mask = DrawNode::create();
+      if (way == 0) {
+        mask->draw_solid_rect(c.from, c.to, {1, 1, 1, 1});
+      } else {
+        // The same window as the hole of an inverted mask around it, which needs the stencil.
+        const float far = 1000;
+        mask->draw_solid_rect({-far, -far}, {c.from.x, far}, {1, 1, 1, 1});
+        mask->draw_solid_rect({c.to.x, -far}, {far, far}, {1, 1, 1, 1});
+        mask->draw_solid_rect({c.from.x, -far}, {c.to.x, c.from.y}, {1, 1, 1, 1});
+        mask->draw_solid_rect({c.from.x, c.to.y}, {c.to.x, far}, {1, 1, 1, 1});
+      }
+      auto clip = ClippingNode::create(mask);
+      clip->set_inverted(way == 1);
+      clip->set_rotation(c.turn);
+      auto inner = ClippingNode::create(solid_sprite(64, 56, kWhite));  // and below y = 56
+      auto red = solid_sprite(128, 128, kRed);
+      red->set_position(-32, -32);
+      inner->add_child(red);
+      clip->add_child(inner);
+      scene->add_child(clip);
+      shown[way] = frame();
+      calls[way] = Application::instance().frame_stats().draw_calls;
+    }
+    keep(shown[0], std::string("clip_rect_") + c.name);
+    int red_pixels = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const Rgba a = at(shown[0], x, y), b = at(shown[1], x, y);
+        ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "at " << x << "," << y;
+        red_pixels += is(a, kRed) ? 1 : 0;
+      }
+    EXPECT_GT(red_pixels, 200);
+    if (c.turn == 0) EXPECT_EQ(calls[0], calls[1] - 1) << "the rectangle draws no mask";
+  }
+}
+
+// Clips one after another reuse the same stencil bit: each starts from a clear one.
+TEST_F(Render, ClipsOneAfterAnotherEachKeepToTheirOwnMask) {
+  const Color4B colours[2] = {kRed, kBlue};
+  for (int i = 0; i < 2; ++i) {
+    auto mask = DrawNode::create();
+    mask->draw_solid_circle({16.0f + 32 * i, 32}, 12, 32, {1, 1, 1, 1});
+    auto clip = ClippingNode::create(mask);
+    clip->add_child(solid_sprite(64, 64, colours[i]));
+    scene->add_child(clip);
+  }
+  const Image out = frame();
+  keep(out, "clips_in_a_row");
+  EXPECT_TRUE(is(at(out, 16, 32), kRed));
+  EXPECT_TRUE(is(at(out, 48, 32), kBlue));
+  EXPECT_TRUE(is_black(at(out, 32, 32)));
+}
+
 TEST_F(Render, ClippingWithAnImageMaskIgnoresItsTransparentPixels) {
   Image img = solid_image(64, 64, {255, 255, 255, 0});
   for (int y = 0; y < 64; ++y)
@@ -394,6 +464,245 @@ TEST_F(Render3D, ModelsDrawAfterTheirCamerasFlatContentUnlessIn2dOrder) {
     const Image out = frame();
     keep(out, in_2d ? "model_2d_order" : "model_3d_pass");
     EXPECT_EQ(is(at(out, 32, 32), kGreen), in_2d);
+  }
+}
+
+// Models of one mesh in a row go out in one call whatever their textures (a row of textures of
+// another size starts a call of its own), and each looks as it does when drawn alone: its own
+// texture, place and opacity.
+TEST_F(Render3D, ModelsOfOneMeshGoOutTogetherAndLookAsWhenDrawnAlone) {
+  struct Case {
+    const char* name;
+    std::vector<int> texture_sides;  // one ball each, in drawing order
+    int draw_calls;
+  };
+  const Case cases[] = {
+      {"more textures than a first array holds", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 1},
+      {"two sizes in two rows", {4, 4, 4, 8, 8, 8}, 2},
+      {"sizes taking turns", {4, 8, 4, 8}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->remove_child(scene->find_child("layer"));
+    auto layer = Node::create();
+    layer->set_name("layer");
+    scene->add_child(layer);
+    std::vector<std::shared_ptr<Model3D>> balls;
+    for (size_t i = 0; i < c.texture_sides.size(); ++i) {
+      auto m = ball(4.5f);
+      const int side = c.texture_sides[i];
+      const auto v = static_cast<uint8_t>(40 + 17 * i);
+      m->set_texture(texture(solid_image(side, side, {v, static_cast<uint8_t>(255 - v), 90, 255})));
+      m->set_position(6 + static_cast<float>(i % 6) * 10, 6 + static_cast<float>(i / 6) * 10);
+      m->set_rotation_quat({0, std::sin(0.1f * i), 0, std::cos(0.1f * i)});
+      if (i % 3 == 2) m->set_opacity(128);
+      layer->add_child(m);
+      balls.push_back(m);
+    }
+    const Image together = frame();
+    keep(together, std::string("instanced_") + std::to_string(c.texture_sides.size()));
+    EXPECT_EQ(Application::instance().frame_stats().draw_calls, c.draw_calls);
+    for (size_t i = 0; i < balls.size(); ++i) {
+      for (auto& b : balls) b->set_visible(b == balls[i]);
+      const Image alone = frame();
+      const int cx = 6 + static_cast<int>(i % 6) * 10, cy = 6 + static_cast<int>(i / 6) * 10;
+      for (int y = cy - 5; y <= cy + 5; ++y)
+        for (int x = cx - 5; x <= cx + 5; ++x) {
+          const Rgba a = at(together, x, y), b = at(alone, x, y);
+          ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
+              << "ball " << i << " at " << x << "," << y << ": " << a.r << "," << a.g << "," << a.b
+              << " drawn with "
+              << "the others, " << b.r << "," << b.g << "," << b.b << " alone";
+        }
+    }
+  }
+}
+
+// A UV sphere the way the game's balls are made: u = 0.5 faces +z, v = 0 at the north pole (+y).
+std::string ball_obj(int rings, int sectors) {
+  std::ostringstream o;
+  const double pi = std::numbers::pi;
+  for (int r = 0; r <= rings; ++r)
+    for (int s = 0; s <= sectors; ++s) {
+      const double lat = pi / 2 - pi * r / rings, lon = -pi + 2 * pi * s / sectors;
+      const double x = std::cos(lat) * std::sin(lon), y = std::sin(lat), z = std::cos(lat) * std::cos(lon);
+      o << "v " << x << ' ' << y << ' ' << z << "\nvn " << x << ' ' << y << ' ' << z << "\nvt "
+        << static_cast<double>(s) / sectors << ' ' << 1 - static_cast<double>(r) / rings << '\n';
+    }
+  auto id = [&](int r, int s) { return r * (sectors + 1) + s + 1; };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < sectors; ++s) {
+      const int a = id(r, s), b = id(r + 1, s), c = id(r + 1, s + 1), d = id(r, s + 1);
+      o << "f " << a << '/' << a << '/' << a << ' ' << b << '/' << b << '/' << b << ' ' << d << '/' << d
+        << '/' << d << "\nf " << b << '/' << b << '/' << b << ' ' << c << '/' << c << '/' << c << ' ' << d
+        << '/' << d << '/' << d << '\n';
+    }
+  return o.str();
+}
+
+// Balls are drawn as exact spheres (a stretched one, which is no sphere, as its mesh): either way
+// each quarter of the texture shows where it lies on the ball, turned with it.
+TEST_F(Render3D, UvSpheresShowTheirTextureTheWayTheirMeshWould) {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("felt_ball_" + std::to_string(::getpid()) + ".obj");
+  std::ofstream(path) << ball_obj(16, 32);
+  // West and east halves, north and south halves: red and blue above, green and white below.
+  Image faces = solid_image(4, 4, kWhite);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const Color4B c = y < 2 ? (x < 2 ? kRed : kBlue) : (x < 2 ? kGreen : kWhite);
+      std::copy_n(&c.r, 4, faces.rgba.data() + (y * 4 + x) * 4);
+    }
+  const auto face_texture = texture(faces);
+  struct Case {
+    const char* name;
+    Quaternion turn;
+    Color4B upper_left, upper_right, lower_left;
+  };
+  const float h = std::sqrt(0.5f);
+  const Case cases[] = {
+      {"facing", {0, 0, 0, 1}, kRed, kBlue, kGreen},
+      {"half a turn about y", {0, 1, 0, 0}, kBlue, kRed, kWhite},
+      {"half a turn about z", {0, 0, 1, 0}, kWhite, kGreen, kBlue},
+      {"a quarter about x, south pole facing", {-h, 0, 0, h}, kGreen, kWhite, kGreen},
+  };
+  auto dominant = [](const Rgba& p, Color4B c) {
+    if (c == kWhite) return p.r > 100 && p.g > 100 && p.b > 100;
+    const int want[3] = {c.r, c.g, c.b}, got[3] = {p.r, p.g, p.b};
+    for (int k = 0; k < 3; ++k)
+      if ((want[k] > 0) != (got[k] > 80)) return false;
+    return true;
+  };
+  for (bool stretched : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (stretched ? ", as a mesh" : ", as a sphere"));
+      scene->remove_child(scene->find_child("ball"));
+      auto m = Model3D::create(path.string());
+      ASSERT_TRUE(m);
+      m->set_name("ball");
+      m->set_texture(face_texture);
+      m->set_scale(24, stretched ? 24.5f : 24);
+      m->set_camera_mask(camera_bit(CameraFlag::user1));
+      m->set_position(32, 32);
+      m->set_rotation_quat(c.turn);
+      scene->add_child(m);
+      const Image out = frame();
+      keep(out, std::string("ball_") + c.name + (stretched ? "_mesh" : ""));
+      const Rgba ul = at(out, 32 - 9, 32 + 9), ur = at(out, 32 + 9, 32 + 9), ll = at(out, 32 - 9, 32 - 9);
+      EXPECT_TRUE(dominant(ul, c.upper_left)) << ul.r << "," << ul.g << "," << ul.b;
+      EXPECT_TRUE(dominant(ur, c.upper_right)) << ur.r << "," << ur.g << "," << ur.b;
+      EXPECT_TRUE(dominant(ll, c.lower_left)) << ll.r << "," << ll.g << "," << ll.b;
+      EXPECT_TRUE(is_black(at(out, 32 + 26, 32))) << "nothing beyond the rim";
+      EXPECT_FALSE(is_black(at(out, 32 + 22, 32)));
+    }
+  }
+  std::filesystem::remove(path);
+}
+
+// Textures change under the copies the instanced draw keeps: a texture written again, or a new
+// texture that the driver gives the name of a destroyed one, shows its new pixels.
+TEST_F(Render3D, InstancedModelsShowTheirTexturesNewPixels) {
+  auto a = ball(10), b = ball(10);
+  a->set_position(16, 32);
+  b->set_position(48, 32);
+  scene->add_child(a);
+  scene->add_child(b);
+  // Off the centre, where the highlight adds little to the texture's colour.
+  auto shade = [&] { return at(frame(), 16 + 6, 32); };
+  auto red = texture(solid_image(4, 4, kRed));
+  a->set_texture(red);
+  const Rgba first = shade();
+  EXPECT_TRUE(first.r > 150 && first.b < 60) << first.r << "," << first.g << "," << first.b;
+
+  const Image blue = solid_image(4, 4, kBlue);
+  red->update_region(0, 0, 4, 4, blue.rgba.data());
+  const Rgba written = shade();
+  EXPECT_TRUE(written.b > 150 && written.r < 60) << written.r << "," << written.g << "," << written.b;
+
+  red.reset();
+  a->set_texture(texture(solid_image(4, 4, kGreen)));  // drops the last hold on the old one
+  const Rgba renamed = shade();
+  EXPECT_TRUE(renamed.g > 150 && renamed.r < 60 && renamed.b < 60)
+      << renamed.r << "," << renamed.g << "," << renamed.b;
+  EXPECT_EQ(Application::instance().frame_stats().draw_calls, 1);
+}
+
+// What an opaque picture drawn later hides is left out or cut down to the strips around it; the
+// frame must look as if everything had been drawn. Below lies a picture whose every pixel
+// differs, so a strip that samples it wrongly shows.
+TEST_F(Render, PicturesHiddenByOpaqueOnesAreLeftOutUnseen) {
+  open(160, 160);
+  if (IsSkipped()) return;
+  auto gradient = [](int x, int y_up) {
+    return Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y_up), 90, 255};
+  };
+  Image below = solid_image(160, 160, kWhite);
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 160; ++x) {
+      const Color4B c = gradient(x, 159 - y);
+      std::copy_n(&c.r, 4, below.rgba.data() + (static_cast<size_t>(y) * 160 + x) * 4);
+    }
+  const auto below_texture = texture(below);
+  // 100 × 100 at (30, 30); its outer `border` pixels clear, or all of it let through at `opacity`.
+  struct Case {
+    const char* name;
+    int border;
+    uint8_t opacity;
+    bool clipped;     // to its left half
+    bool in_overlay;  // drawn by a later camera
+  };
+  const Case cases[] = {
+      {"opaque", 0, 255, false, false},
+      {"clear border", 6, 255, false, false},
+      {"see-through", 0, 128, false, false},
+      {"clipped", 0, 255, true, false},
+      {"in a later camera's pass", 0, 255, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->remove_all_children();
+    scene->add_child(Camera::create(CameraFlag::user1));
+    auto bottom = Sprite::create_with_texture(below_texture);
+    bottom->set_anchor({0, 0});
+    scene->add_child(bottom);
+    Image top_image = solid_image(100, 100, kBlue);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (x < c.border || y < c.border || x >= 100 - c.border || y >= 100 - c.border)
+          top_image.rgba[(static_cast<size_t>(y) * 100 + x) * 4 + 3] = 0;
+    auto top = Sprite::create_with_texture(texture(top_image));
+    top->set_anchor({0, 0});
+    top->set_position(30, 30);
+    top->set_opacity(c.opacity);
+    if (c.in_overlay) top->set_camera_mask(camera_bit(CameraFlag::user1));
+    if (c.clipped) {
+      auto mask = DrawNode::create();
+      mask->draw_solid_circle({30, 80}, 50, 64, {1, 1, 1, 1});
+      auto clip = ClippingNode::create(mask);
+      clip->add_child(top);
+      scene->add_child(clip);
+    } else {
+      scene->add_child(top);
+    }
+    const Image out = frame();
+    keep(out, std::string("hidden_") + c.name);
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 160; ++x) {
+        const bool inside =
+            x >= 30 + c.border && x < 130 - c.border && y >= 30 + c.border && y < 130 - c.border;
+        const bool in_clip = !c.clipped || (x - 30) * (x - 30) + (y - 80) * (y - 80) < 48 * 48;
+        const bool outside_clip = c.clipped && (x - 30) * (x - 30) + (y - 80) * (y - 80) > 52 * 52;
+        if (c.clipped && !in_clip && !outside_clip) continue;  // the circle's rim
+        const Color4B g = gradient(x, y);
+        Color4B want = g;
+        if (inside && in_clip)
+          want = c.opacity == 255 ? kBlue
+                                  : Color4B{static_cast<uint8_t>(g.r / 2), static_cast<uint8_t>(g.g / 2),
+                                            static_cast<uint8_t>(g.b / 2 + 128), 255};
+        const Rgba p = at(out, x, y);
+        ASSERT_TRUE(is(p, want)) << "at " << x << "," << y << ": " << p.r << "," << p.g << "," << p.b
+                                 << " not " << int(want.r) << "," << int(want.g) << "," << int(want.b);
+      }
   }
 }
 

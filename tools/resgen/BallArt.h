@@ -20,6 +20,9 @@ Image make_flat_ball(const Fonts& fonts, int face, int sizePx);
 // Paints a flat ball of radius r (user units) centred on (cx, cy).
 void draw_flat_ball(cairo_t* cr, const Fonts& fonts, int face, double cx, double cy, double r);
 // The sphere model: a UV sphere of radius 1 with normals and texture coordinates (OBJ text).
-std::string make_ball_obj(int segments = 48, int rings = 24);
+// A ball is at most about 40 pixels across on screen, where 32 segments keep its outline within
+// a tenth of a pixel of a circle; every further triangle costs a software rasteriser time in
+// each of the sixteen balls of every frame.
+std::string make_ball_obj(int segments = 32, int rings = 16);
 
 }  // namespace resgen

@@ -31,6 +31,10 @@ class Texture {
   bool is_smooth() const { return smooth_; }
   // No pixel lets anything through: drawn at full opacity it needs no blending.
   bool is_opaque() const { return opaque_; }
+  // The largest rectangle of opaque texels in texture coordinates (0..1, v down the rows), which
+  // smooth sampling inside reads alone; empty when there is none. The renderer skips what a
+  // picture hides there.
+  const Rect& opaque_region() const { return opaque_region_; }
 
   // Where the pixels can be had again once they went to a device: a device that is made anew
   // (a browser gives back a lost graphics context) needs them once more. A texture with a source
@@ -57,6 +61,7 @@ class Texture {
   bool smooth_ = true;
   bool dirty_filter_ = false;
   bool opaque_ = true;
+  Rect opaque_region_;
 };
 
 }  // namespace engine

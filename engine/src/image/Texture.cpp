@@ -1,6 +1,7 @@
 #include "engine/Texture.h"
 
 #include "core/ResourceFiles.h"
+#include "image/OpaqueRegion.h"
 #include "render/Device.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ bool premultiply(std::vector<uint8_t>& rgba) {
 Texture::Texture(Image image, std::string key)
     : width_(image.width), height_(image.height), key_(std::move(key)), pixels_(std::move(image.rgba)) {
   opaque_ = premultiply(pixels_);
+  opaque_region_ = opaque_ ? Rect{0, 0, 1, 1} : detail::opaque_region(pixels_.data(), width_, height_);
 }
 
 Texture::~Texture() {
@@ -80,6 +82,7 @@ uint32_t Texture::device_handle() {
 
 void Texture::update_region(int x, int y, int w, int h, const uint8_t* rgba) {
   opaque_ = false;  // written by the engine itself (glyphs): assume it lets the background through
+  opaque_region_ = {};
   if (!pixels_.empty()) {
     for (int row = 0; row < h; ++row) {
       std::copy(rgba + static_cast<size_t>(row) * w * 4, rgba + static_cast<size_t>(row + 1) * w * 4,

@@ -20,7 +20,8 @@ class Mesh {
   std::vector<detail::MeshVertex> vertices;
   std::vector<uint32_t> indices;
   Vec3 min, max;
-  float radius = 0;  // largest distance of a vertex from the mesh origin
+  float radius = 0;     // largest distance of a vertex from the mesh origin
+  bool sphere = false;  // a UV sphere of radius 1 about the origin (see is_uv_sphere)
 
   uint32_t handle() {
     detail::Device* dev = detail::current_device();
@@ -44,6 +45,30 @@ class Mesh {
 
 namespace {
 
+// Whether every vertex lies on the sphere of radius 1 about the origin, with its normal pointing
+// out, and the texture wrapped around it by longitude and latitude: u from 0 to 1 eastwards with
+// u = 0.5 facing +z, v from 0 at the north pole (+y) to 1 at the south one. Such a mesh is only an
+// approximation of the sphere, which the renderer may draw exactly instead.
+bool is_uv_sphere(const std::vector<detail::MeshVertex>& vertices) {
+  constexpr float kTolerance = 2e-3f;
+  constexpr float kPi = 3.14159265358979f;
+  if (vertices.size() < 8) return false;
+  for (const detail::MeshVertex& v : vertices) {
+    const float r = std::sqrt(v.px * v.px + v.py * v.py + v.pz * v.pz);
+    if (std::fabs(r - 1) > kTolerance) return false;
+    if (std::fabs(v.nx - v.px) > kTolerance || std::fabs(v.ny - v.py) > kTolerance ||
+        std::fabs(v.nz - v.pz) > kTolerance)
+      return false;
+    const float lat = std::asin(std::clamp(v.py, -1.0f, 1.0f));
+    if (std::fabs(v.v - (0.5f - lat / kPi)) > kTolerance) return false;
+    if (std::cos(lat) < 0.05f) continue;  // longitude means nothing at the poles
+    const float u = std::atan2(v.px, v.pz) / (2 * kPi) + 0.5f;
+    // The seam's column comes twice, once as u = 0 and once as u = 1.
+    if (std::fabs(v.u - u) > kTolerance && std::fabs(std::fabs(v.u - u) - 1) > kTolerance) return false;
+  }
+  return true;
+}
+
 std::shared_ptr<Mesh> load_mesh(const std::string& path) {
   static std::unordered_map<std::string, std::weak_ptr<Mesh>> cache;
   if (auto m = cache[path].lock()) return m;
@@ -59,6 +84,7 @@ std::shared_ptr<Mesh> load_mesh(const std::string& path) {
   mesh->min = obj.min;
   mesh->max = obj.max;
   mesh->radius = obj.radius;
+  mesh->sphere = is_uv_sphere(mesh->vertices);
   cache[path] = mesh;
   return mesh;
 }
@@ -75,6 +101,19 @@ bool normal_matrix(const detail::Mat4& m, std::array<float, 9>& out) {
   // written out column by column.
   out = {A / det, D / det, G / det, B / det, E / det, H / det, C / det, F / det, I / det};
   return true;
+}
+
+// Whether the upper 3 × 3 turns and scales alike on every axis (its columns are orthogonal and of
+// one length), so a sphere stays a sphere.
+bool uniformly_scaled(const detail::Mat4& m) {
+  auto dot = [&](int a, int b) {
+    return m[a * 4] * m[b * 4] + m[a * 4 + 1] * m[b * 4 + 1] + m[a * 4 + 2] * m[b * 4 + 2];
+  };
+  const float l0 = dot(0, 0), l1 = dot(1, 1), l2 = dot(2, 2);
+  const float tolerance = 1e-3f * l0;
+  return l0 > 0 && std::fabs(l1 - l0) <= tolerance && std::fabs(l2 - l0) <= tolerance &&
+         std::fabs(dot(0, 1)) <= tolerance && std::fabs(dot(0, 2)) <= tolerance &&
+         std::fabs(dot(1, 2)) <= tolerance;
 }
 
 }  // namespace
@@ -138,6 +177,7 @@ void Model3D::draw(DrawContext& ctx, const AffineTransform& world, uint8_t opaci
   d.light = ctx.light();
   d.in_2d_order = draw_in_2d_order_;
   d.mirrored = world.a * world.d - world.b * world.c < 0;
+  d.sphere = mesh_->sphere && uniformly_scaled(model);
   ctx.add_mesh(d, mesh_->radius * zs + 1);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/Image.h"
 #include "engine/Types.h"
@@ -39,6 +40,7 @@ struct LightState {
   float ambient = 0.38f;
   float specular = 0.4f;
   float shininess = 40;
+  bool operator==(const LightState&) const = default;
 };
 
 struct MeshDraw {
@@ -52,6 +54,13 @@ struct MeshDraw {
   bool in_2d_order = false;
   bool mirrored = false;  // the transform flips handedness, so the winding of front faces too
   StencilState stencil;
+  bool scissored = false;  // drawn only inside scissor (view units)
+  Rect scissor;
+  // The mesh is a UV sphere of radius 1 about its origin, placed without stretching: a device
+  // may draw it as an exact sphere from model (view space) and projection.
+  bool sphere = false;
+  Mat4 model;
+  Mat4 projection;
 };
 
 class Device {
@@ -66,15 +75,25 @@ class Device {
   virtual uint32_t create_mesh(const MeshVertex* v, size_t n, const uint32_t* idx, size_t ni) = 0;
   virtual void destroy_mesh(uint32_t mesh) = 0;
 
-  // Logical size for the projection, pixel size for the viewport.
-  virtual void begin_frame(float logical_w, float logical_h, int pixel_w, int pixel_h, Color4F clear) = 0;
+  // Logical size for the projection, pixel size for the viewport. clear_colour false: the frame's
+  // first pictures cover the whole view, so only depth and stencil need clearing.
+  virtual void begin_frame(float logical_w, float logical_h, int pixel_w, int pixel_h, Color4F clear,
+                           bool clear_colour) = 0;
   virtual void upload_vertices(const Vertex2D* v, size_t n, const uint32_t* idx, size_t ni) = 0;
   virtual void begin_pass() = 0;  // a fresh depth buffer
   virtual void clear_stencil_bit(uint8_t bit) = 0;
+  // Later draws only touch the pixels whose centres lie inside the rectangle (view units), as a
+  // rectangular stencil would; clears are never limited by it.
+  virtual void set_scissor(bool on, const Rect& rect) = 0;
   // blend false: the triangles cover what lies below (opaque texture and colours).
   virtual void draw_triangles(uint32_t texture, uint32_t first_index, uint32_t count, const StencilState& s,
                               float alpha_threshold, bool blend = true) = 0;
   virtual void draw_mesh(const MeshDraw& m) = 0;
+  // Models that differ only in transform, opacity and texture, in one call where the device can:
+  // one mesh, one light, stencil, winding and order for all (the renderer groups them so).
+  virtual void draw_mesh_instances(std::span<const MeshDraw> draws) {
+    for (const MeshDraw& m : draws) draw_mesh(m);
+  }
   virtual bool read_pixels(Image& out) = 0;
   // Waits until the frame's drawing is done (a software rasteriser may otherwise draw it later).
   virtual void finish() {}

@@ -41,11 +41,18 @@ class DrawContext {
     detail::StencilState stencil;
     float alpha_threshold = -1;
     bool blend = true;
+    bool scissored = false;
+    Rect scissor;
     size_t mesh_index = 0;
   };
   void begin_frame();
   void begin_pass(uint32_t camera_bit, const detail::LightState& light);
   void end_pass();
+  // After the last pass: drops what opaque pictures drawn later hide, or cuts it down to what
+  // shows around them.
+  void end_frame();
+  // Whether an opaque picture hides the whole view (so the clear colour never shows).
+  bool covers_view(float w, float h) const;
   const detail::LightState& light() const { return light_; }
   const std::vector<detail::Vertex2D>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
@@ -61,14 +68,46 @@ class DrawContext {
 
  private:
   detail::StencilState current_stencil() const;
+  // Rectangular clips need no stencil: they become a scissor, the intersection of their boxes.
+  bool current_scissor(Rect& box) const;
+  bool mask_is_rect(const Command& mask, Rect& box) const;
   // Whether these vertices, drawn with a texture of that kind, hide what lies below them.
   bool covers(bool opaque_texture, const detail::Vertex2D* v, size_t n) const;
   Command& triangles_command(uint32_t texture, float alpha_threshold, bool blend);
+
+  // Hidden-surface removal for large axis-aligned pictures. A quad is a candidate when it is big
+  // enough to be worth it; an occluder is the part of a quad that shows only opaque texels with
+  // opaque colours, drawn unclipped. Index positions give the drawing order.
+  void note_quad(const Texture& texture, const detail::Vertex2D* v, uint32_t index_position);
+  struct Candidate {
+    uint32_t index_position;  // of its six indices
+    Rect bounds;
+    bool splittable;  // axis-aligned, texture coordinates along the axes, one colour
+  };
+  struct Occluder {
+    uint32_t index_position;
+    Rect rect;
+  };
+  struct Edit {
+    uint32_t index_position;
+    uint32_t first_piece;  // into pieces_
+    uint32_t pieces;
+  };
+  void cut(const Candidate& c, const Occluder& o);
+  void rebuild_indices();
+  std::vector<Candidate> candidates_;
+  std::vector<Occluder> occluders_;
+  std::vector<Edit> edits_;
+  std::vector<Rect> pieces_;
+  std::vector<uint32_t> rebuilt_;
 
   struct Clip {
     uint8_t bit;
     bool inverted;
     float alpha_threshold;
+    size_t command_mark;  // its stencil clear among the pass's commands
+    bool rect = false;    // its mask is one upright rectangle: box
+    Rect box;
   };
   uint32_t camera_bit_ = 1;
   detail::LightState light_;

@@ -39,6 +39,12 @@ double ms_since(std::chrono::steady_clock::time_point t0) {
 
 }  // namespace
 
+bool same_instance_batch(const MeshDraw& a, const MeshDraw& b) {
+  return a.mesh == b.mesh && a.index_count == b.index_count && a.light == b.light && a.stencil == b.stencil &&
+         a.mirrored == b.mirrored && a.in_2d_order == b.in_2d_order && a.sphere == b.sphere &&
+         a.scissored == b.scissored && (!a.scissored || a.scissor == b.scissor);
+}
+
 void register_camera(uint32_t bit) {
   const int i = bit_index(bit);
   if (i >= 0) ++g_camera_counts[i];
@@ -67,38 +73,66 @@ void Renderer::build(Node* scene) {
     scene->visit(ctx_, AffineTransform::identity(), 255);
     ctx_.end_pass();
   }
+  ctx_.end_frame();
 }
 
 void Renderer::submit(Device& device, float logical_w, float logical_h, int pixel_w, int pixel_h,
                       Color4F clear) {
   device.reset_draw_calls();
-  device.begin_frame(logical_w, logical_h, pixel_w, pixel_h, clear);
+  device.begin_frame(logical_w, logical_h, pixel_w, pixel_h, clear, !ctx_.covers_view(logical_w, logical_h));
   const auto& verts = ctx_.vertices();
   const auto& idx = ctx_.indices();
   if (!verts.empty()) device.upload_vertices(verts.data(), verts.size(), idx.data(), idx.size());
   const Mat4 proj = mat4_ortho(logical_w, logical_h, std::max(ctx_.max_depth() * 2, 1000.0f));
-  auto draw_mesh = [&](size_t i) {
-    MeshDraw m = ctx_.meshes()[i];
+  const auto& meshes = ctx_.meshes();
+  // Models that can share one call are gathered while they come in a row, and go out when the
+  // row breaks.
+  bool scissored = false;
+  Rect scissor;
+  auto set_scissor = [&](bool on, const Rect& box) {
+    if (on == scissored && (!on || box == scissor)) return;
+    scissored = on;
+    scissor = box;
+    device.set_scissor(on, box);
+  };
+  auto flush_meshes = [&] {
+    if (instances_.empty()) return;
+    set_scissor(instances_.front().scissored, instances_.front().scissor);
+    if (instances_.size() == 1)
+      device.draw_mesh(instances_.front());
+    else
+      device.draw_mesh_instances(instances_);
+    instances_.clear();
+  };
+  auto add_mesh = [&](size_t i) {
+    MeshDraw m = meshes[i];
+    m.model = m.mvp;
+    m.projection = proj;
     m.mvp = mat4_mul(proj, m.mvp);
-    device.draw_mesh(m);
+    if (!instances_.empty() && !same_instance_batch(instances_.front(), m)) flush_meshes();
+    instances_.push_back(m);
   };
   for (const auto& pass : ctx_.passes()) {
     if (pass.commands.empty() && pass.meshes_3d.empty()) continue;
     device.begin_pass();
     for (const auto& c : pass.commands) {
+      if (c.kind != DrawContext::Command::mesh) flush_meshes();
       switch (c.kind) {
         case DrawContext::Command::triangles:
+          set_scissor(c.scissored, c.scissor);
           device.draw_triangles(c.texture, c.first, c.count, c.stencil, c.alpha_threshold, c.blend);
           break;
         case DrawContext::Command::mesh:
-          draw_mesh(c.mesh_index);
+          add_mesh(c.mesh_index);
           break;
         case DrawContext::Command::clear_stencil:
           device.clear_stencil_bit(c.stencil.write_bit);
           break;
       }
     }
-    for (size_t i : pass.meshes_3d) draw_mesh(i);
+    flush_meshes();
+    for (size_t i : pass.meshes_3d) add_mesh(i);
+    flush_meshes();
   }
 }
 

@@ -22,6 +22,10 @@ void unregister_camera(uint32_t bit);
 void register_light(const DirectionalLight* light);
 void unregister_light(const DirectionalLight* light);
 
+// Whether two models may go out in one instanced call: everything but their transform, opacity
+// and texture is the same.
+bool same_instance_batch(const MeshDraw& a, const MeshDraw& b);
+
 class Renderer {
  public:
   // Traverses and batches only (what the benchmark times apart from the device).
@@ -37,6 +41,7 @@ class Renderer {
  private:
   DrawContext ctx_;
   FrameStats stats_;
+  std::vector<MeshDraw> instances_;  // the row of models being gathered, reused frame to frame
 };
 
 }  // namespace engine::detail

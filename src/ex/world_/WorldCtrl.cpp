@@ -10,7 +10,6 @@
 #include "alib/Assert.h"
 #include "aui/Button.h"
 #include "boot/ATouchEvent.h"
-#include "engine/ClippingNode.h"
 #include "ex/view_/Menu.h"
 #include "ex/w_part/BallMoveBoard.h"
 #include "ex/w_part/BallView.h"
@@ -149,18 +148,13 @@ void WorldCtrl::clipCueToTable() {
   // The body and the panel lie over each other; the bounds are given in the body's space.
   const double x = b->get_x() - get_x() + bounds->get_x(), y = b->get_y() - get_y() + bounds->get_y();
   const double w = bounds->get_width(), h = bounds->get_height();
-  // The mask is what lies around the frame, and the stick shows where it does not draw: the
-  // mask's fill is paid every frame, and the window outside the table is the smaller part.
-  constexpr double FAR = 100000;
+  // The stick shows inside the frame only. One upright rectangle as the mask costs nothing to
+  // draw: the renderer clips to its box instead of writing a stencil.
   auto mask = std::make_shared<aal::AGL_Shape>();
-  mask->draw_solid_rect(x - FAR, y - FAR, FAR, h + 2 * FAR, 0xFFFFFF, 1);
-  mask->draw_solid_rect(x + w, y - FAR, FAR, h + 2 * FAR, 0xFFFFFF, 1);
-  mask->draw_solid_rect(x, y - FAR, w, FAR, 0xFFFFFF, 1);
-  mask->draw_solid_rect(x, y + h, w, FAR, 0xFFFFFF, 1);
+  mask->draw_solid_rect(x, y, w, h, 0xFFFFFF, 1);
   auto clip = std::make_shared<aal::AGL_Stencil>();
   clip->set_name("_cueClip");
   clip->set_src(mask);
-  static_cast<engine::ClippingNode*>(clip->get_view())->set_inverted(true);
   const int index = get_child_index(stick.get());
   add_child_at(clip, index < 0 ? get_num_children() : index);
   remove_child(stick);

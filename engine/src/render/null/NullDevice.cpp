@@ -14,14 +14,18 @@ class NullDevice final : public Device {
   void destroy_texture(uint32_t) override {}
   uint32_t create_mesh(const MeshVertex*, size_t, const uint32_t*, size_t) override { return ++next_; }
   void destroy_mesh(uint32_t) override {}
-  void begin_frame(float, float, int, int, Color4F) override {}
+  void begin_frame(float, float, int, int, Color4F, bool) override {}
   void upload_vertices(const Vertex2D*, size_t, const uint32_t*, size_t) override {}
   void begin_pass() override {}
   void clear_stencil_bit(uint8_t) override {}
+  void set_scissor(bool, const Rect&) override {}
   void draw_triangles(uint32_t, uint32_t, uint32_t count, const StencilState&, float, bool) override {
     if (count) ++draw_calls_;
   }
   void draw_mesh(const MeshDraw&) override { ++draw_calls_; }
+  void draw_mesh_instances(std::span<const MeshDraw> draws) override {
+    if (!draws.empty()) ++draw_calls_;
+  }
   bool read_pixels(Image&) override { return false; }
   void end_frame() override {}
 
