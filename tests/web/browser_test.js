@@ -112,15 +112,24 @@ function centre(n) {
   return { x: n.x + n.width / 2, y: n.y + n.height / 2 };
 }
 
-async function playOn(browser, url, device) {
+// A context that is the device's touch screen, and a page in it.
+async function touchPage(browser, device) {
   const context = await browser.newContext({
-    viewport: device.viewport,
-    deviceScaleFactor: device.deviceScaleFactor,
-    hasTouch: true,
-    isMobile: true,
-    locale: "en-US",
+    viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor, hasTouch: true, isMobile: true, locale: "en-US",
   });
-  const page = await context.newPage();
+  return { context, page: await context.newPage() };
+}
+
+// Console errors and uncaught page errors, gathered for the group's last check.
+function pageProblems(page) {
+  const problems = [];
+  page.on("console", (m) => { if (m.type() === "error") problems.push("console error: " + m.text()); });
+  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  return problems;
+}
+
+async function playOn(browser, url, device) {
+  const { context, page } = await touchPage(browser, device);
   const problems = [];
   const lines = [];
   page.on("console", (m) => {
@@ -241,14 +250,9 @@ async function playOn(browser, url, device) {
 // way the game starts. A language with its own script fetches its face only when chosen.
 async function storageAndFonts(browser, url) {
   const device = DEVICES[0];
-  const context = await browser.newContext({
-    viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor, hasTouch: true, isMobile: true, locale: "en-US",
-  });
-  const page = await context.newPage();
-  const problems = [];
+  const { context, page } = await touchPage(browser, device);
+  const problems = pageProblems(page);
   const fetched = [];
-  page.on("console", (m) => { if (m.type() === "error") problems.push("console error: " + m.text()); });
-  page.on("pageerror", (e) => problems.push("page error: " + e.message));
   page.on("requestfinished", (r) => fetched.push(new URL(r.url()).pathname));
   const finger = new Finger(await context.newCDPSession(page), page);
   try {
@@ -345,10 +349,7 @@ const LEVEL_TABLE_TIMEOUT_MS = 10000;
 async function downloadFaults(browser, siteUrl) {
   const device = DEVICES[0];
   const faults = await startFaultServer(siteUrl);
-  const context = await browser.newContext({
-    viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor, hasTouch: true, isMobile: true, locale: "en-US",
-  });
-  const page = await context.newPage();
+  const { context, page } = await touchPage(browser, device);
   const problems = [];
   const lines = [];
   const requested = [];
@@ -491,13 +492,8 @@ async function downloadFaults(browser, siteUrl) {
 // with nothing open the game has no use for it, and the next back leaves the page.
 async function backButton(browser, url) {
   const device = DEVICES[1];
-  const context = await browser.newContext({
-    viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor, hasTouch: true, isMobile: true, locale: "en-US",
-  });
-  const page = await context.newPage();
-  const problems = [];
-  page.on("console", (m) => { if (m.type() === "error") problems.push("console error: " + m.text()); });
-  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  const { context, page } = await touchPage(browser, device);
+  const problems = pageProblems(page);
   const finger = new Finger(await context.newCDPSession(page), page);
   const shows = async (name) => {
     const n = await probe(page, "node " + name);
@@ -576,13 +572,8 @@ function likeness(a, b) {
 // not come back the page offers a reload, and withdraws the offer when they return late.
 async function contextLoss(browser, url) {
   const device = DEVICES[0];
-  const context = await browser.newContext({
-    viewport: device.viewport, deviceScaleFactor: device.deviceScaleFactor, hasTouch: true, isMobile: true, locale: "en-US",
-  });
-  const page = await context.newPage();
-  const problems = [];
-  page.on("console", (m) => { if (m.type() === "error") problems.push("console error: " + m.text()); });
-  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  const { context, page } = await touchPage(browser, device);
+  const problems = pageProblems(page);
   const finger = new Finger(await context.newCDPSession(page), page);
   const lost = async () => (await probe(page, "window")).graphicsLost;
   const frames = async () => (await probe(page, "frames")).frames;
